@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "market/holding.h"
+#include "market/offer.h"
+
+namespace cap {
+
+// The climate, its certainty and the two rates of the current year.
+struct EconomyState {
+    int econCode = 3;  // 1, 3, 5, 7 or 9
+    std::string climateName = "EQUILIBRIUM";
+    float climateFactor = 1.05f;
+    float certainty = 50;  // percent, 1 to 99
+    float primeRate = 8.8f;
+    std::string primeText = " 8.8";
+    float moneyMarketRate = 7.6f;
+    std::string moneyMarketText = " 7.6";
+};
+
+// Every variable of one game. A value-initialised GameState holds the starting values of a new
+// game, except the monitor type, which the start-up asks for.
+struct GameState {
+    // Balances.
+    int year = 1;
+    float cash = 105000;  // the inheritance plus the first year's savings
+    float annualSavings = 5000;
+    float netWorth = 105000;
+    float debt = 0;
+    float realEstateValue = 0;
+    float stocksValue = 0;
+    float oilGasValue = 0;
+
+    EconomyState economy;
+    std::array<float, 21> netWorthHistory{};  // indexed by year, 1 to 20
+    int completedYear = 0;
+    bool largeChartScale = false;
+
+    // Display.
+    int headerRow = 3;
+    int valueRow = 4;
+    bool colorMonitor = false;
+    int progressColumn = 0;
+
+    // Milestones.
+    bool selfEmployed = false;
+    bool millionReached = false;
+
+    // Year menu; the arrays are indexed by menu position, 1 to 3.
+    bool offersStarted = false;
+    std::array<int, 4> boughtOffer{};
+    int redisplayOffers = 0;
+    float cashAlarmGuard = 0;
+    float cashAfterCost = 0;
+    std::array<Offer, 4> offers{};
+
+    // Portfolio.
+    int holdingCount = 0;
+    Holding currentHolding;
+
+    // Entry and events.
+    std::string entryText;
+    int lastEventRow = 0;
+};
+
+}  // namespace cap

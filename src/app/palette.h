@@ -1,0 +1,13 @@
+#pragma once
+
+namespace cap {
+
+class Game;
+
+// The colours of the two palettes, by role. Each sets the colours in force on the screen.
+void setNormalColours(Game& game);        // (15, 1, 1) or (7, 0)
+void setBalanceValueColours(Game& game);  // (7, 1, 1) or the normal colours
+void setBoughtOfferColours(Game& game);   // (15, 4, 1) or (0, 7)
+void setRiskLineColours(Game& game);      // (11, 1, 1) or (0, 7)
+
+}  // namespace cap

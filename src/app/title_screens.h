@@ -1,0 +1,10 @@
+#pragma once
+
+namespace cap {
+
+class Game;
+
+// The title screen and the welcome screen, each waiting for a key.
+void showTitleScreens(Game& game);
+
+}  // namespace cap

@@ -1,0 +1,2 @@
+// TODO(sound): the audio device.
+namespace cap {}

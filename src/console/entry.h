@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace cap {
+
+class Game;
+
+// The kinds of typed answer, each with its field and its accepted characters.
+enum class EntryKind : int {
+    MenuChoice = 1,
+    SellAnswer = 2,
+    PageAnswer = 3,
+    ItemNumber = 4,
+    WagerAnswer = 6,
+};
+
+// Reads one typed answer in the kind's field until Enter; returns it and keeps it in
+// entryText. Refused keys beep.
+std::string readEntry(Game& game, EntryKind kind);
+
+}  // namespace cap

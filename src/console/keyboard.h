@@ -1,0 +1,43 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace cap {
+
+// One key press as the PC keyboard reports it: a character code, or code 0 followed by the
+// scan code of a function or cursor key (which counts as one key).
+struct Key {
+    int code = 0;
+    int scan = 0;
+
+    static constexpr Key character(int code) { return Key{code, 0}; }
+    static constexpr Key extended(int scan) { return Key{0, scan}; }
+    constexpr bool isExtended() const { return code == 0; }
+    constexpr bool operator==(const Key&) const = default;
+};
+
+namespace keycode {
+inline constexpr int backspace = 8, tab = 9, enter = 13, escape = 27;
+}  // namespace keycode
+
+// PC scan codes of the extended keys.
+namespace scancode {
+inline constexpr int f1 = 59, f10 = 68, home = 71, up = 72, pageUp = 73, left = 75, right = 77,
+                     end = 79, down = 80, pageDown = 81, insert = 82, del = 83;
+}  // namespace scancode
+
+// Thrown when no key can ever come again (the terminal went away, a script ran out): the game
+// cannot go on and unwinds to the top of the program.
+class InputClosed : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class Keyboard {
+  public:
+    virtual ~Keyboard() = default;
+    // Blocks until a key arrives. Throws InputClosed when none ever will.
+    virtual Key readKey() = 0;
+};
+
+}  // namespace cap

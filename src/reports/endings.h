@@ -1,0 +1,14 @@
+#pragma once
+
+namespace cap {
+
+class Game;
+
+// The end of a game whose net worth fell below zero: ends in the high-score table.
+[[noreturn]] void showBankruptcy(Game& game);
+// The $500,000 milestone: savings turn into yearly living costs.
+void showSelfEmployedMilestone(Game& game);
+// The $1,000,000 banner; returns without waiting.
+void showMillionBanner(Game& game);
+
+}  // namespace cap
