@@ -16,7 +16,8 @@ namespace {
 
 constexpr float selfEmployedThreshold = 500000;
 
-// The monitor question, drawn over the first status header.
+}  // namespace
+
 void askMonitorType(Game& game) {
     Screen& screen = game.screen;
     screen.setColours(colour::black, colour::grey);
@@ -27,6 +28,7 @@ void askMonitorType(Game& game) {
     screen.write(12, 24, "       1 - Monochrome            ");
     screen.write(14, 24, "       2 - Color                 ");
     for (;;) {
+        // Rows 17 and 18 are written afresh before every key, so the question is always whole.
         screen.write(17, 24, "  ENTER 1 OR 2                   ");
         screen.write(18, 24, blanks);
         const Key key = game.keyboard.readKey();
@@ -44,8 +46,6 @@ void askMonitorType(Game& game) {
         }
     }
 }
-
-}  // namespace
 
 void endGame() {
     throw GameEnded{};
@@ -69,7 +69,9 @@ void startGame(Game& game) {
     showTitleScreens(game);
     screen.clear();
 
+    // Nothing of an earlier game survives: every field and the whole portfolio start afresh.
     game.state = GameState{};
+    game.portfolio = Portfolio{};
     screen.setColours(colour::white, colour::black, colour::blue);
     game.state.headerRow = 3;
     game.state.valueRow = 4;

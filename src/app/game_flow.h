@@ -18,6 +18,10 @@ void playForever(Game& game);
 // The start-up of one game, then its yearly cycle. Leaves only by GameEnded or InputClosed.
 void startGame(Game& game);
 
+// The monitor question over the first status header: waits for "1" (monochrome) or "2"
+// (colour), sets colorMonitor and leaves the chosen palette in force.
+void askMonitorType(Game& game);
+
 // The yearly cycle, entered at the year menu of year 1.
 void runYearCycle(Game& game);
 

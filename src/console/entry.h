@@ -15,6 +15,14 @@ enum class EntryKind : int {
     WagerAnswer = 6,
 };
 
+// Where a kind's answer is typed: the row, the first column and the most characters it holds.
+struct EntryField {
+    int row;
+    int column;
+    int length;
+};
+EntryField entryField(EntryKind kind);
+
 // Reads one typed answer in the kind's field until Enter; returns it and keeps it in
 // entryText. Refused keys beep.
 std::string readEntry(Game& game, EntryKind kind);
