@@ -2,11 +2,36 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+
+#include "market/offer.h"
 
 namespace cap {
 
 class Game;
-struct Offer;
+
+// The text pieces of one catalogue row, exactly as the offer sentence joins them.
+struct RealEstateRow {
+    std::string_view opening, name, ratePiece;
+};
+struct SecurityRow {
+    std::string_view opening, name, pricePiece, middle, incomeLabel, closing;
+};
+struct OilGasRow {
+    std::string_view leadIn, name, yieldText;
+};
+
+// The fixed tables every offer is drawn from, ten rows per category.
+struct Catalogue {
+    std::array<RealEstateRow, 10> realEstate;
+    std::array<SecurityRow, 10> stocksAndBonds;
+    std::array<OilGasRow, 10> oilAndGas;
+
+    // The name piece of a row (1 to 10) of a category's table.
+    std::string_view name(Category category, int row) const;
+};
+
+const Catalogue& catalogue();
 
 // Draws the category and row of the offer at a menu position (1 to 3) and values it.
 void drawOffer(Game& game, int position);
