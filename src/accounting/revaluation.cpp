@@ -1,15 +1,100 @@
 #include "accounting/revaluation.h"
 
 #include "app/game.h"
+#include "console/random.h"
+#include "economy/rates.h"
 
 namespace cap {
+namespace {
 
-// TODO(revaluation): falls, rises, bonds, the yearly divisor and the drift.
-void revalueHolding(Game& game) {
-    (void)game;
+// Rises and falls are tilted by the climate: a fall is multiplied by its factor, a rise by
+// this figure less the factor.
+constexpr double riseTilt = 2.2;
+// A drifted size below this is boosted, so that a small rate can still grow into a real risk.
+constexpr double driftBoostBelow = 22;
+constexpr double driftBoost = 1.77;
+
+bool isStockOrOilGas(Category category) {
+    return category == Category::StocksAndBonds || category == Category::OilAndGas;
 }
+
+}  // namespace
+
+bool isBond(std::string_view name) {
+    return name == "BONDS AA" || name == "BONDS BB";
+}
+
+void revalueHolding(Game& game) {
+    Holding& h = game.state.currentHolding;
+    const EconomyState& e = game.state.economy;
+    Random& random = game.random;
+
+    random.reseedFromClock();
+    const int d = wholeDraw(random, 100);
+
+    if (isBond(h.name)) {
+        // The coupon less what the money would earn at prime; written without dividing by the
+        // price, which is the same value and never divides by zero.
+        h.marketValue = static_cast<float>(static_cast<double>(h.pricePaid) + h.ncf -
+                                           static_cast<double>(h.pricePaid) * e.primeRate / 100);
+        return;
+    }
+    if (isStockOrOilGas(h.category)) h.term = static_cast<float>(1 + wholeDraw(random, 6));
+
+    const double value = h.marketValue;
+    const double factor = e.climateFactor;
+    if (static_cast<float>(d) < h.downChance) {
+        h.marketValue = static_cast<float>(value - value * h.downRate / (h.term * 100.0) * factor);
+    } else if (static_cast<float>(d) >= 100 - h.upChance) {
+        h.marketValue = static_cast<float>(
+            wholePart(value + value * h.upRate * (riseTilt - factor) / h.term / 100.0));
+    }
+}
+
 void driftRiskSizes(Game& game, int row) {
-    (void)game, (void)row;
+    const EconomyState& e = game.state.economy;
+    Holding h = game.portfolio.load(row);
+    if (!isStockOrOilGas(h.category) || isBond(h.name)) return;
+
+    enum class Drift { Expansion, Recession, Depression };
+    Drift drift = Drift::Expansion;
+    int base = 0;
+    int range = 0;
+    if (e.climateName == "EXPANSION") {
+        drift = Drift::Expansion, base = 6, range = 6;
+    } else if (e.climateName == "RECESSION") {
+        drift = Drift::Recession, base = 10, range = 11;
+    } else if (e.climateName == "DEPRESSION") {
+        drift = Drift::Depression, base = 20, range = 31;
+    } else {
+        return;  // EQUILIBRIUM and RECOVERY leave the sizes alone
+    }
+
+    Random& random = game.random;
+    random.reseedFromClock();
+    const double s = (base + wholeDraw(random, range)) / 100.0;
+
+    double up = h.upRate;
+    double down = h.downRate;
+    switch (drift) {
+        case Drift::Expansion:
+            down *= 1 - s;
+            up *= 1 + s;
+            if (up < driftBoostBelow) up *= driftBoost;
+            break;
+        case Drift::Recession:
+            up *= 1 - s;
+            down *= 1 + s;
+            break;
+        case Drift::Depression:
+            down *= 1 + s;
+            if (down < driftBoostBelow) down *= driftBoost;
+            up *= 1 - s;
+            break;
+    }
+    h.upRate = static_cast<float>(wholePart(up));
+    h.downRate = static_cast<float>(wholePart(down));
+    game.portfolio.store(row, h);
 }
 
 }  // namespace cap

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace cap {
 
 class Game;
@@ -8,5 +10,8 @@ class Game;
 void revalueHolding(Game& game);
 // Lets the climate reshape the rise and fall sizes of a stock or oil-and-gas row.
 void driftRiskSizes(Game& game, int row);
+
+// Bonds follow the prime rate instead of chance, and their risk sizes never drift.
+bool isBond(std::string_view name);
 
 }  // namespace cap

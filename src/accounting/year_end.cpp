@@ -1,16 +1,136 @@
 #include "accounting/year_end.h"
 
+#include <cmath>
+
+#include "accounting/revaluation.h"
 #include "app/game.h"
+#include "economy/rates.h"
+#include "market/portfolio.h"
+#include "reports/endings.h"
 
 namespace cap {
+namespace {
 
-// TODO(year-end accounting): the holdings loop, interest, savings, NCF and net worth.
-void runYearEnd(Game& game) {
-    game.state.year += 1;
-    game.state.offersStarted = false;
+constexpr float stocksLiquidity = 97;
+constexpr float oilGasLiquidity = 80;
+
+// The moving marker on row 20 and the waiting message, once per holding.
+void showProgress(Game& game) {
+    GameState& s = game.state;
+    Screen& screen = game.screen;
+    s.progressColumn += 1;
+    screen.write(20, 1, std::string(49, ' '));
+    screen.write(20, s.progressColumn, "\x08");
+    if (s.colorMonitor) {
+        screen.setColours(colour::red, colour::black, colour::blue);
+    } else {
+        screen.setColours(colour::grey, colour::black);
+    }
+    screen.write(22, 28, "PROCESSING, PLEASE WAIT ");
+    if (s.colorMonitor) {
+        screen.setColours(colour::white, colour::black, colour::blue);
+    } else {
+        screen.setColours(colour::grey, colour::black, colour::black);
+    }
 }
+
+float& categoryTotal(GameState& s, Category category) {
+    switch (category) {
+        case Category::RealEstate:
+            return s.realEstateValue;
+        case Category::StocksAndBonds:
+            return s.stocksValue;
+        case Category::OilAndGas:
+            break;
+    }
+    return s.oilGasValue;
+}
+
+bool isStockOrOilGas(Category category) {
+    return category == Category::StocksAndBonds || category == Category::OilAndGas;
+}
+
+}  // namespace
+
+void runYearEnd(Game& game) {
+    GameState& s = game.state;
+    const float moneyMarketRate = s.economy.moneyMarketRate;
+    s.year += 1;
+
+    float yearInterest = 0;
+    if (s.cash > 0) yearInterest = s.cash * moneyMarketRate / 100;
+    float totalNcf = 0;
+
+    if (s.holdingCount > 0) {
+        s.realEstateValue = 0;
+        s.stocksValue = 0;
+        s.oilGasValue = 0;
+        s.debt = 0;
+        s.progressColumn = 0;
+        for (int row = 1; row <= s.holdingCount; ++row) {
+            loadHolding(game, row);
+            Holding& h = s.currentHolding;
+            if (h.term == 0) h.term = 1;
+            // A value driven below zero last year was counted then; from now on it is worthless.
+            if (h.marketValue < 0) h.marketValue = 0;
+            showProgress(game);
+            revalueHolding(game);
+            serviceLoan(game);
+            totalNcf += h.ncf;
+            categoryTotal(s, h.category) += h.marketValue;
+            switch (h.category) {
+                case Category::RealEstate:
+                    h.liquidity = drawRealEstateLiquidity(game.random);
+                    break;
+                case Category::StocksAndBonds:
+                    h.liquidity = stocksLiquidity;
+                    break;
+                case Category::OilAndGas:
+                    h.liquidity = oilGasLiquidity;
+                    break;
+            }
+            storeHolding(game, row);
+            s.debt += h.debt;
+            if (isStockOrOilGas(h.category)) driftRiskSizes(game, row);
+        }
+        // With holdings, a negative balance is charged the money-market rate as well.
+        yearInterest = s.cash * moneyMarketRate / 100;
+    }
+
+    s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;
+    s.netWorth = s.cash + s.realEstateValue + s.stocksValue - s.debt + s.oilGasValue;
+    if (s.netWorth < 0) showBankruptcy(game);
+    s.offersStarted = false;
+}
+
 void serviceLoan(Game& game) {
-    (void)game;
+    const GameState& s = game.state;
+    Holding& h = game.state.currentHolding;
+    if (h.term == 0 || isStockOrOilGas(h.category)) return;
+    const int paymentsMade = s.year - static_cast<int>(h.yearBought);
+    h.debt = loanBalance(h.pricePaid - h.downPayment, h.interestRate, h.term, paymentsMade);
+}
+
+float loanBalance(float loan, float interestRate, float term, int paymentsMade) {
+    if (static_cast<float>(paymentsMade) > term) return 0;
+    // In double: after many single-precision steps the balance drifts by cents, enough to move
+    // the whole dollars (the 19th year of 80,000 at 10 % over 20 is 8542.52, not 8542.57).
+    const double i = interestRate;
+    const double n = term;
+    double balance = loan;
+    double payment = 0;
+    if (i > 0) {
+        const double growth = std::pow(1.0 + i, n);
+        payment = balance / ((1.0 - 1.0 / growth) / i);
+    } else {
+        // Without interest the annuity is an equal share of the loan each year.
+        payment = balance / n;
+    }
+    for (int k = 0; k < paymentsMade; ++k)
+        balance -= payment - balance * i;
+    // The last payment can leave a rounding remainder a hair below zero; nothing is owed then.
+    if (balance <= 0) return 0;
+    return static_cast<float>(wholePart(balance));
 }
 
 }  // namespace cap

@@ -10,4 +10,9 @@ void runYearEnd(Game& game);
 // Recomputes the remaining loan of the current holding.
 void serviceLoan(Game& game);
 
+// The whole dollars still owed on a loan repaid by equal yearly payments over `term` years at
+// the yearly rate `interestRate` (a fraction), after `paymentsMade` payments. A loan past its
+// term is repaid.
+float loanBalance(float loan, float interestRate, float term, int paymentsMade);
+
 }  // namespace cap

@@ -2,15 +2,79 @@
 
 #include "app/game.h"
 #include "app/game_flow.h"
+#include "app/palette.h"
+#include "console/random.h"
+#include "economy/rates.h"
+#include "reports/final_summary.h"
+#include "reports/five_year_report.h"
 
 namespace cap {
+namespace {
 
-// TODO(economy update): the draws, the rates, the history and the report hand-overs.
-void updateEconomy(Game& game) {
-    game.screen.write(22, 28, "PRESS ANY KEY TO CONTINUE");
+constexpr float largeChartThreshold = 500000;
+constexpr int lastYear = 20;
+
+// A draw of 0 to 99 in which 0 counts as 1.
+int percentDrawAtLeastOne(Random& random) {
+    const int d = wholeDraw(random, 100);
+    return d == 0 ? 1 : d;
+}
+
+void drawNewClimateAndRates(Game& game) {
+    EconomyState& e = game.state.economy;
+    Random& random = game.random;
+
+    random.reseedFromClock();
+    const int persistence = wholeDraw(random, 100);
+    if (e.certainty <= static_cast<float>(persistence)) {
+        random.reseedFromClock();
+        e.econCode = changedClimateCode(e.econCode, random.uniform());
+    }
+    const Climate climate = climateOf(e.econCode);
+    e.climateName = climate.name;
+    e.climateFactor = climate.factor;
+
+    random.reseedFromClock();
+    e.certainty = static_cast<float>(percentDrawAtLeastOne(random));
+
+    const float rawPrime = rawPrimeRate(e.econCode, e.certainty, random.uniform());
+    const int spread = percentDrawAtLeastOne(random);
+    Rates rates = ratesFrom(rawPrime, spread);
+    e.primeText = std::move(rates.primeText);
+    e.primeRate = rates.primeRate;
+    e.moneyMarketText = std::move(rates.moneyMarketText);
+    e.moneyMarketRate = rates.moneyMarketRate;
+}
+
+void waitWithPromptAt(Game& game, int row) {
+    game.screen.write(row, 28, "PRESS ANY KEY TO CONTINUE");
+    game.screen.moveCursor(row, 54);
     waitForAnyKey(game);
-    game.state.completedYear = game.state.year - 1;
-    if (game.state.completedYear >= 20) endGame();
+}
+
+}  // namespace
+
+void updateEconomy(Game& game) {
+    GameState& s = game.state;
+    drawNewClimateAndRates(game);
+
+    // The accounting's progress marker goes; its waiting message is covered by the prompt.
+    if (s.progressColumn >= 1) game.screen.write(20, s.progressColumn, " ");
+    waitWithPromptAt(game, 22);
+
+    s.completedYear = s.year - 1;
+    if (s.completedYear >= 1 && s.completedYear <= lastYear)
+        s.netWorthHistory[static_cast<std::size_t>(s.completedYear)] = s.netWorth;
+    if (s.netWorth > largeChartThreshold) s.largeChartScale = true;
+
+    if (s.completedYear >= lastYear) showFinalSummary(game);
+    if (s.completedYear == 5 || s.completedYear == 10 || s.completedYear == 15) {
+        showFiveYearReport(game);
+        waitWithPromptAt(game, 25);
+    }
+
+    setNormalColours(game);
+    game.screen.clear();
 }
 
 }  // namespace cap
