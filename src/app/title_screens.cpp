@@ -23,8 +23,8 @@ constexpr Glyph glyphs[] = {
     {'T', {"$$$$$$", "  $$  ", "  $$  ", "  $$  ", "  $$  "}},
     {'L', {"$$    ", "$$    ", "$$    ", "$$    ", "$$$$$$"}},
     {'U', {"$$  $$", "$$  $$", "$$  $$", "$$  $$", " $$$$ "}},
-    // M needs a seventh column for its middle stroke.
-    {'M', {"$$   $$", "$$$ $$$", "$$ $ $$", "$$   $$", "$$   $$"}},
+    // M is wider, so that its middle strokes are two dollars wide as well.
+    {'M', {"$$    $$", "$$$  $$$", "$$ $$ $$", "$$    $$", "$$    $$"}},
 };
 
 const Glyph& glyphFor(char letter) {

@@ -1,0 +1,333 @@
+#include "app/game_flow.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "app/game.h"
+#include "probe_keyboard.h"
+#include "support/test_game.h"
+
+namespace cap {
+namespace {
+
+using test::CellColours;
+using test::coloursAt;
+using test::dumpScreen;
+
+const std::string blanks33(33, ' ');
+
+struct ProbeGame {
+    test::TestGame t;
+    test::ProbeKeyboard keys{t.screen};
+    Game game{t.screen, keys, t.speaker, t.clock, t.random, t.folder / "SCARE"};
+    GameState& state = game.state;
+};
+
+// A row of the screen built from texts at their columns, blanks elsewhere.
+std::string rowOf(std::initializer_list<std::pair<int, std::string>> parts) {
+    std::string row(80, ' ');
+    for (const auto& [column, text] : parts)
+        row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    return row;
+}
+
+// What a long game leaves behind: every group of fields away from its starting value and a
+// holding in the portfolio.
+void playSomeYears(Game& game) {
+    GameState& s = game.state;
+    s.year = 14;
+    s.cash = -5000;
+    s.annualSavings = -30000;
+    s.netWorth = 1750000;
+    s.debt = 320000;
+    s.realEstateValue = 900000;
+    s.stocksValue = 41000;
+    s.oilGasValue = 12;
+    s.economy.econCode = 9;
+    s.economy.climateName = "DEPRESSION";
+    s.economy.certainty = 81;
+    s.economy.primeText = " 17.2";
+    s.economy.moneyMarketText = " 14";
+    s.netWorthHistory[5] = 300000;
+    s.completedYear = 13;
+    s.largeChartScale = true;
+    s.headerRow = 1;
+    s.valueRow = 2;
+    s.colorMonitor = true;
+    s.progressColumn = 40;
+    s.selfEmployed = true;
+    s.millionReached = true;
+    s.offersStarted = true;
+    s.boughtOffer[2] = 1;
+    s.redisplayOffers = 1;
+    s.cashAlarmGuard = 3;
+    s.cashAfterCost = -100;
+    s.offers[1].cashRequired = 25000;
+    s.holdingCount = 1;
+    s.currentHolding.name = "APARTMENTS";
+    s.entryText = "Y";
+    s.lastEventRow = 17;
+    Holding h;
+    h.name = "APARTMENTS";
+    h.marketValue = 900000;
+    game.portfolio.store(1, h);
+    game.screen.setColours(15, 1, 1);
+}
+
+void expectFreshGame(const Game& game) {
+    const GameState& s = game.state;
+    const GameState fresh;
+    EXPECT_EQ(s.year, 1);
+    EXPECT_EQ(s.cash, 105000.0f);
+    EXPECT_EQ(s.annualSavings, 5000.0f);
+    EXPECT_EQ(s.netWorth, 105000.0f);
+    EXPECT_EQ(s.debt, 0.0f);
+    EXPECT_EQ(s.realEstateValue, 0.0f);
+    EXPECT_EQ(s.stocksValue, 0.0f);
+    EXPECT_EQ(s.oilGasValue, 0.0f);
+    EXPECT_EQ(s.economy.econCode, 3);
+    EXPECT_EQ(s.economy.climateName, "EQUILIBRIUM");
+    EXPECT_EQ(s.economy.certainty, 50.0f);
+    EXPECT_EQ(s.economy.primeText, " 8.8");
+    EXPECT_EQ(s.economy.moneyMarketText, " 7.6");
+    EXPECT_EQ(s.netWorthHistory, fresh.netWorthHistory);
+    EXPECT_EQ(s.completedYear, 0);
+    EXPECT_FALSE(s.largeChartScale);
+    EXPECT_EQ(s.headerRow, 3);
+    EXPECT_EQ(s.valueRow, 4);
+    EXPECT_EQ(s.progressColumn, 0);
+    EXPECT_FALSE(s.selfEmployed);
+    EXPECT_FALSE(s.millionReached);
+    EXPECT_FALSE(s.offersStarted);
+    EXPECT_EQ(s.boughtOffer, fresh.boughtOffer);
+    EXPECT_EQ(s.redisplayOffers, 0);
+    EXPECT_EQ(s.cashAlarmGuard, 0.0f);
+    EXPECT_EQ(s.cashAfterCost, 0.0f);
+    EXPECT_EQ(s.offers[1].cashRequired, 0.0f);
+    EXPECT_EQ(s.holdingCount, 0);
+    EXPECT_EQ(s.currentHolding.name, "");
+    EXPECT_EQ(s.entryText, "");
+    EXPECT_EQ(s.lastEventRow, 0);
+    const Holding row = game.portfolio.load(1);
+    EXPECT_EQ(row.name, "");
+    EXPECT_EQ(row.marketValue, 0.0f);
+}
+
+// The first status header and the monitor question box over it, as the player sees them
+// when asked for the monitor type.
+void expectMonitorQuestion(const Screen& s) {
+    // Header, in white on black with a blue border.
+    EXPECT_EQ(s.rowText(1), rowOf({{38, "YEAR 1 "}})) << dumpScreen(s);
+    EXPECT_EQ(s.rowText(3), rowOf({{4, "CASH"},
+                                   {14, "REAL ESTATE"},
+                                   {30, "STKS/BNDS"},
+                                   {44, "OIL/GAS"},
+                                   {57, "DEBT"},
+                                   {67, "NET WORTH"}}));
+    EXPECT_EQ(s.rowText(4),
+              rowOf({{3, "105000"}, {16, "0"}, {31, "0"}, {45, "0"}, {56, "0"}, {68, "105000"}}));
+    EXPECT_EQ(s.rowText(5), std::string(79, '-') + " ");
+    EXPECT_EQ(s.rowText(25), rowOf({{3, "ECON CLMT: EQUILIBRIUM"},
+                                    {30, "CERT: 50 %"},
+                                    {46, "PRIME: 8.8 %"},
+                                    {64, "MNY MKT: 7.6 %"}}));
+    for (const auto& [row, column] : {std::pair{1, 38}, {3, 4}, {4, 3}, {4, 68}, {5, 1}, {25, 3}})
+        EXPECT_EQ(coloursAt(s, row, column), (CellColours{15, 0})) << row << ", " << column;
+    EXPECT_EQ(s.border(), 1);
+
+    // The question box, black on grey, 33 columns from column 24.
+    const char* box[] = {
+        nullptr,
+        "  PLEASE INDICATE MONITOR TYPE:  ",
+        nullptr,
+        "       1 - Monochrome            ",
+        nullptr,
+        "       2 - Color                 ",
+        nullptr,
+        nullptr,
+        "  ENTER 1 OR 2                   ",
+        nullptr,
+    };
+    for (int row = 9; row <= 18; ++row) {
+        const char* text = box[row - 9];
+        EXPECT_EQ(s.text(row, 24, 33), text ? text : blanks33) << "row " << row;
+        EXPECT_EQ(coloursAt(s, row, 24), (CellColours{0, 7})) << "row " << row;
+        EXPECT_EQ(coloursAt(s, row, 56), (CellColours{0, 7})) << "row " << row;
+        EXPECT_EQ(coloursAt(s, row, 23), (CellColours{15, 0})) << "row " << row;
+        EXPECT_EQ(coloursAt(s, row, 57), (CellColours{15, 0})) << "row " << row;
+    }
+}
+
+TEST(StartGame, TitleThenWelcomeThenFirstHeaderWithTheMonitorQuestion) {
+    ProbeGame p;
+    p.keys.type("a").press(Key::extended(scancode::f10));
+    EXPECT_THROW(startGame(p.game), InputClosed);
+
+    ASSERT_EQ(p.keys.seen.size(), 3u);
+    EXPECT_EQ(p.keys.seen[0].text(23, 26, 27), "(press any key to continue)");
+    EXPECT_EQ(p.keys.seen[1].text(25, 28, 25), "PRESS ANY KEY TO CONTINUE");
+    expectMonitorQuestion(p.keys.seen[2]);
+    expectFreshGame(p.game);
+}
+
+TEST(StartGame, NewGameForgetsEverythingOfTheLastOne) {
+    ProbeGame p;
+    playSomeYears(p.game);
+    p.keys.type("ab");
+    EXPECT_THROW(startGame(p.game), InputClosed);
+
+    expectMonitorQuestion(p.keys.seen.back());
+    expectFreshGame(p.game);
+}
+
+TEST(PlayForever, AnEndedGameStartsAgainAtTheTitleAndAsksTheMonitorTypeAgain) {
+    ProbeGame p;
+    p.keys.type("ab");
+    // The first game runs its course; its end unwinds as the high-score table ends it.
+    p.keys.then([&]() -> Key {
+        playSomeYears(p.game);
+        endGame();
+    });
+    p.keys.type("cd");
+    EXPECT_THROW(playForever(p.game), InputClosed);
+
+    ASSERT_EQ(p.keys.seen.size(), 6u);
+    expectMonitorQuestion(p.keys.seen[2]);
+    EXPECT_EQ(p.keys.seen[3].text(23, 26, 27), "(press any key to continue)")
+        << dumpScreen(p.keys.seen[3]);
+    EXPECT_EQ(p.keys.seen[3].border(), 1);
+    expectMonitorQuestion(p.keys.seen[5]);
+    expectFreshGame(p.game);
+}
+
+class MonitorQuestion : public ::testing::Test {
+  protected:
+    MonitorQuestion() {
+        // The box is drawn over whatever is on the screen; a game in colour came before.
+        p.state.colorMonitor = true;
+        p.t.screen.setColours(15, 1, 1);
+        p.t.screen.clear();
+        p.t.screen.write(4, 2, " 105000 ");
+    }
+    ProbeGame p;
+};
+
+TEST_F(MonitorQuestion, OtherKeysChangeNothingAndTheLastRowsAreRedrawnBeforeEachKey) {
+    // Each ignored key spoils rows 17 and 18, which must be whole again at the next key.
+    const auto spoilThen = [&](Key key) {
+        return [&, key]() {
+            p.t.screen.write(17, 20, "#################################################");
+            p.t.screen.write(18, 20, "#################################################");
+            return key;
+        };
+    };
+    p.keys.then(spoilThen(Key::character('3')))
+        .then(spoilThen(Key::character('Y')))
+        .then(spoilThen(Key::character('\r')))
+        .then(spoilThen(Key::extended(scancode::f1)))
+        .then(spoilThen(Key::character('0')));
+    EXPECT_THROW(askMonitorType(p.game), InputClosed);
+
+    ASSERT_EQ(p.keys.seen.size(), 6u);
+    for (std::size_t i = 1; i < p.keys.seen.size(); ++i) {
+        const Screen& s = p.keys.seen[i];
+        EXPECT_EQ(s.text(17, 24, 33), "  ENTER 1 OR 2                   ") << "key " << i;
+        EXPECT_EQ(s.text(18, 24, 33), blanks33) << "key " << i;
+        EXPECT_EQ(s.text(10, 24, 33), "  PLEASE INDICATE MONITOR TYPE:  ");
+        EXPECT_EQ(coloursAt(s, 17, 24), (CellColours{0, 7}));
+    }
+    EXPECT_TRUE(p.state.colorMonitor);
+    EXPECT_EQ(p.t.screen.border(), 1);
+    EXPECT_EQ(p.t.screen.text(4, 2, 8), " 105000 ");
+}
+
+TEST_F(MonitorQuestion, OneChoosesMonochromeAndClearsTheScreen) {
+    p.keys.type("1");
+    askMonitorType(p.game);
+
+    EXPECT_FALSE(p.state.colorMonitor);
+    EXPECT_EQ(p.t.screen.foreground(), 7);
+    EXPECT_EQ(p.t.screen.background(), 0);
+    EXPECT_EQ(p.t.screen.border(), 0);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(p.t.screen.rowText(row), std::string(80, ' ')) << "row " << row;
+    EXPECT_EQ(coloursAt(p.t.screen, 10, 30), (CellColours{7, 0}));
+}
+
+TEST_F(MonitorQuestion, TwoChoosesColourAfterIgnoredKeys) {
+    p.state.colorMonitor = false;
+    p.keys.type("9n\r2");
+    askMonitorType(p.game);
+
+    EXPECT_TRUE(p.state.colorMonitor);
+    EXPECT_EQ(p.t.screen.foreground(), 15);
+    EXPECT_EQ(p.t.screen.background(), 1);
+    EXPECT_EQ(p.t.screen.border(), 1);
+    EXPECT_EQ(p.keys.remaining(), 0u);
+}
+
+struct ReviewCase {
+    const char* name;
+    float netWorth;
+    bool selfEmployedAfter;
+};
+
+class OpenReviewWithoutHoldings : public ::testing::TestWithParam<ReviewCase> {};
+
+TEST_P(OpenReviewWithoutHoldings, IsOnlyTheKeyPauseOnRow22) {
+    test::TestGame t;
+    t.useColour(true);
+    t.state.netWorth = GetParam().netWorth;
+    // A key for the milestone screen, if it comes, and one for the pause.
+    t.keys.type("x").extended(scancode::down);
+
+    openReview(t.game);
+
+    EXPECT_EQ(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
+    EXPECT_EQ(t.state.selfEmployed, GetParam().selfEmployedAfter);
+    EXPECT_EQ(t.state.annualSavings, GetParam().selfEmployedAfter ? -30000.0f : 5000.0f);
+    EXPECT_GE(t.keys.keysRead(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(NetWorths, OpenReviewWithoutHoldings,
+                         ::testing::Values(ReviewCase{"ZeroIsNotBankrupt", 0, false},
+                                           ReviewCase{"StartingNetWorth", 105000, false},
+                                           ReviewCase{"ExactlyHalfMillion", 500000, false},
+                                           ReviewCase{"OverHalfMillion", 500001, true}),
+                         [](const ::testing::TestParamInfo<ReviewCase>& review) {
+                             return std::string(review.param.name);
+                         });
+
+TEST(OpenReview, NegativeNetWorthEndsTheGameInsteadOfPausing) {
+    test::TestGame t;
+    t.useColour(true);
+    t.state.netWorth = -1;
+    t.keys.type("xyz");
+    bool returned = false;
+    try {
+        openReview(t.game);
+        returned = true;
+    } catch (const GameEnded&) {
+    } catch (const InputClosed&) {
+    }
+    EXPECT_FALSE(returned);
+    EXPECT_NE(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
+}
+
+TEST(PauseForKey, PromptOnRow22AndOneKeyOfAnyKind) {
+    for (const Key key : {Key::character('q'), Key::character('\r'), Key::extended(scancode::f1)}) {
+        test::TestGame t;
+        t.keys.press(key).type("z");
+        pauseForKey(t.game);
+        EXPECT_EQ(t.screen.rowText(22),
+                  std::string(27, ' ') + "PRESS ANY KEY TO CONTINUE" + std::string(28, ' '));
+        EXPECT_EQ(t.keys.remaining(), 1u);
+        EXPECT_EQ(t.screen.text(22, 53, 1), " ") << "the key is not echoed";
+    }
+}
+
+}  // namespace
+}  // namespace cap
