@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "console/keyboard.h"
+#include "market/catalogue.h"
+#include "market/offer.h"
+#include "market/year_menu.h"
+#include "offer_draws.h"
+#include "support/test_game.h"
+
+namespace cap {
+namespace {
+
+using test::CellColours;
+using test::coloursAt;
+using test::dumpScreen;
+using test::TestGame;
+
+struct Palette {
+    bool colour;
+    CellColours normal;
+    CellColours bought;
+    CellColours risk;
+    CellColours alarm;
+};
+const Palette colourPalette{true, {15, 1}, {15, 4}, {11, 1}, {10, 1}};
+const Palette monoPalette{false, {7, 0}, {0, 7}, {0, 7}, {0, 7}};
+
+std::string paletteName(const testing::TestParamInfo<Palette>& info) {
+    return info.param.colour ? "Colour" : "Monochrome";
+}
+
+// The three offers the purchase tests work with: a triplex, a stock and an oil partnership.
+void presetOffers(GameState& s) {
+    Offer& estate = s.offers[1];
+    estate.category = Category::RealEstate;
+    estate.row = 3;
+    estate.name = "TRIPLEX";
+    estate.price = 70000;
+    estate.marketValue = 70000;
+    estate.cashRequired = 7000;
+    estate.loan = 63000;
+    estate.ncf = 500;
+    estate.interestRate = 10.8f;
+    estate.term = 20;
+    estate.upChance = 30, estate.upRate = 10, estate.downChance = 20, estate.downRate = 5;
+
+    Offer& stock = s.offers[2];
+    stock.category = Category::StocksAndBonds;
+    stock.row = 3;
+    stock.name = "IBM STOCK";
+    stock.price = stock.marketValue = stock.cashRequired = 23456;
+    stock.ncf = 1012;
+    stock.upChance = 12, stock.upRate = 34, stock.downChance = 21, stock.downRate = 43;
+
+    Offer& oil = s.offers[3];
+    oil.category = Category::OilAndGas;
+    oil.row = 3;
+    oil.name = "OIL";
+    oil.price = oil.marketValue = oil.cashRequired = 12000;
+    oil.ncf = 0;
+    oil.upChance = 40, oil.upRate = 20, oil.downChance = 10, oil.downRate = 50;
+
+    // As when the menu comes back from a review: no new draws.
+    s.offersStarted = true;
+    s.redisplayOffers = 1;
+}
+
+// The draws of a first start of the menu in years 1 to 10: a stock, an oil partnership and a
+// condo. Returns how many draws that takes.
+std::size_t queueFirstYearOffers(test::ScriptedRandom& random) {
+    const std::size_t before = random.remaining();
+    test::queueOfferChoice(random, 4, 3);  // IBM STOCK
+    test::queueSecurity(random, {});
+    test::queueOfferChoice(random, 3, 3);  // OIL, mineral rights
+    test::SecurityDraws oil;
+    oil.marketValue = 12000;
+    oil.ncfFactor = 0.1;
+    test::queueSecurity(random, oil);
+    test::queueOfferChoice(random, 0, 1);  // CONDO
+    test::queueEstate(random, {}, true);
+    return random.remaining() - before;
+}
+
+// Runs the menu until it returns or the scripted keys run out; true when it returned.
+bool runMenu(TestGame& t) {
+    try {
+        runYearMenu(t.game);
+        return true;
+    } catch (const InputClosed&) {
+        return false;
+    }
+}
+
+class YearMenu : public testing::TestWithParam<Palette> {
+  protected:
+    YearMenu() { t.useColour(GetParam().colour); }
+    TestGame t;
+};
+
+TEST_P(YearMenu, FirstStartDrawsAndShowsThreeOffers) {
+    const Palette& p = GetParam();
+    // Markers left from last year go once the year end has cleared offersStarted.
+    t.state.offersStarted = false;
+    t.state.boughtOffer = {0, 1, 2, 3};
+    const std::size_t draws = queueFirstYearOffers(t.random);
+
+    EXPECT_FALSE(runMenu(t));
+    const Screen& screen = t.screen;
+    SCOPED_TRACE(dumpScreen(screen));
+    EXPECT_EQ(t.random.drawsTaken(), draws);
+    EXPECT_TRUE(t.state.offersStarted);
+    EXPECT_EQ(t.state.boughtOffer, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(t.state.offers[1].name, "IBM STOCK");
+    EXPECT_EQ(t.state.offers[2].name, "OIL");
+    EXPECT_EQ(t.state.offers[3].name, "CONDO");
+
+    // Balance block on rows 1 to 3, economy line on row 25.
+    EXPECT_EQ(screen.text(1, 4, 4), "CASH");
+    EXPECT_EQ(screen.text(3, 1, 3), "---");
+    EXPECT_EQ(screen.text(25, 3, 10), "ECON CLMT:");
+
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const int row = 4 * n + 1;
+        EXPECT_EQ(screen.text(row, 9, 3), " " + std::to_string(n) + ".");
+        EXPECT_EQ(coloursAt(screen, row, 10), p.normal);
+        const auto lines = wrapOfferSentence(composeOfferSentence(t.state.offers[n]));
+        EXPECT_EQ(screen.text(row, 13, static_cast<int>(lines[0].size())), lines[0]);
+        EXPECT_EQ(coloursAt(screen, row, 13), p.normal);
+        EXPECT_EQ(screen.text(row + 1, 13, static_cast<int>(lines[1].size())), lines[1]);
+        EXPECT_EQ(coloursAt(screen, row + 2, 43), p.risk);
+    }
+    EXPECT_EQ(screen.text(5, 13, 33), "PURCHASE 200 SHARES OF IBM STOCK ");
+    EXPECT_EQ(screen.text(7, 43, 32), "RISK: 30 UP 10 AP 20 DWN 5 DEP  ");
+    EXPECT_EQ(screen.text(9, 13, 33), "INVEST $ 12000 IN MINERAL RIGHTS ");
+    EXPECT_EQ(screen.text(13, 13, 16), "BUY A CONDO FOR ");
+    EXPECT_EQ(screen.text(17, 10, 23), "4. ADVANCE TO YEAR  2  ");
+    EXPECT_EQ(coloursAt(screen, 17, 10), p.normal);
+    EXPECT_EQ(screen.text(19, 10, 31), "5. REVIEW EXISTING INVESTMENTS ");
+    EXPECT_EQ(screen.text(22, 30, 18), "ENTER SELECTION ? ");
+    EXPECT_EQ(t.state.cashAlarmGuard, -1);
+}
+
+TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
+    const Palette& p = GetParam();
+    presetOffers(t.state);
+    t.state.cash = 7000;
+    t.state.netWorth = 7000;
+    t.state.year = 7;
+    t.keys.type("1\r");
+
+    EXPECT_FALSE(runMenu(t));
+    SCOPED_TRACE(dumpScreen(t.screen));
+    const GameState& s = t.state;
+    EXPECT_EQ(s.cash, 0);
+    EXPECT_EQ(s.debt, 63000);
+    EXPECT_EQ(s.realEstateValue, 70000);
+    EXPECT_EQ(s.netWorth, 7000);
+    EXPECT_EQ(s.boughtOffer[1], 1);
+    EXPECT_EQ(s.redisplayOffers, 0);
+    EXPECT_TRUE(t.speaker.music().empty());
+
+    ASSERT_EQ(s.holdingCount, 1);
+    const Holding h = t.game.portfolio.load(1);
+    EXPECT_EQ(h.name, "TRIPLEX");
+    EXPECT_EQ(h.liquidity, 93);
+    EXPECT_EQ(h.yearBought, 7);
+    EXPECT_EQ(h.debt, 63000);
+    EXPECT_EQ(h.downPayment, 7000);
+
+    // The marker turns to the bought colours and the block is redrawn at the top.
+    EXPECT_EQ(t.screen.text(5, 9, 3), " 1.");
+    EXPECT_EQ(coloursAt(t.screen, 5, 10), p.bought);
+    EXPECT_EQ(coloursAt(t.screen, 5, 13), p.normal);
+    EXPECT_EQ(t.screen.text(2, 2, 3), " 0 ");
+    EXPECT_EQ(t.screen.text(2, 55, 7), " 63000 ");
+    EXPECT_EQ(s.headerRow, 1);
+    EXPECT_EQ(s.valueRow, 2);
+}
+
+TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
+    const Palette& p = GetParam();
+    presetOffers(t.state);
+    t.state.cash = 6999;
+    t.state.netWorth = 6999;
+    t.keys.type("1\r");
+
+    EXPECT_FALSE(runMenu(t));
+    SCOPED_TRACE(dumpScreen(t.screen));
+    const GameState& s = t.state;
+    EXPECT_EQ(s.cash, 6999);
+    EXPECT_EQ(s.debt, 0);
+    EXPECT_EQ(s.realEstateValue, 0);
+    EXPECT_EQ(s.holdingCount, 0);
+    EXPECT_EQ(s.boughtOffer[1], 0);
+    EXPECT_EQ(s.cashAfterCost, -1);
+    EXPECT_EQ(t.speaker.music(),
+              (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
+    EXPECT_EQ(coloursAt(t.screen, 5, 10), p.normal);
+    // The prompt is written again after the alarm.
+    EXPECT_EQ(t.screen.text(22, 30, 17), "ENTER SELECTION ?");
+    EXPECT_EQ(t.screen.text(22, 10, 17), std::string(17, ' '));
+}
+
+TEST_P(YearMenu, SecuritiesTakeTheirPriceFromCash) {
+    presetOffers(t.state);
+    t.keys.type("2\r3\r");
+
+    EXPECT_FALSE(runMenu(t));
+    const GameState& s = t.state;
+    EXPECT_EQ(s.cash, 105000 - 23456 - 12000);
+    EXPECT_EQ(s.stocksValue, 23456);
+    EXPECT_EQ(s.oilGasValue, 12000);
+    EXPECT_EQ(s.debt, 0);
+    EXPECT_EQ(s.netWorth, 105000);
+    ASSERT_EQ(s.holdingCount, 2);
+    EXPECT_EQ(t.game.portfolio.load(1).name, "IBM STOCK");
+    EXPECT_EQ(t.game.portfolio.load(2).name, "OIL");
+    EXPECT_EQ(t.game.portfolio.load(2).category, Category::OilAndGas);
+    EXPECT_EQ(coloursAt(t.screen, 9, 10), GetParam().bought);
+    EXPECT_EQ(coloursAt(t.screen, 13, 10), GetParam().bought);
+    EXPECT_EQ(coloursAt(t.screen, 5, 10), GetParam().normal);
+}
+
+TEST_P(YearMenu, OverpricedPropertyLowersNetWorthAtOnce) {
+    presetOffers(t.state);
+    Offer& o = t.state.offers[1];
+    o.price = 72000;
+    o.cashRequired = 7200;
+    o.loan = 64800;
+    t.keys.type("1\r");
+
+    EXPECT_FALSE(runMenu(t));
+    EXPECT_EQ(t.state.cash, 97800);
+    EXPECT_EQ(t.state.netWorth, 103000);
+}
+
+TEST_P(YearMenu, RefusedChoicesBeepAndChangeNothing) {
+    presetOffers(t.state);
+    // Empty while unbought offers remain; the same offer twice; empty once all are bought.
+    t.keys.type("\r1\r1\r2\r3\r\r4\r");
+
+    EXPECT_TRUE(runMenu(t));
+    EXPECT_EQ(t.speaker.beeps(), 3);
+    EXPECT_EQ(t.state.holdingCount, 3);
+    EXPECT_EQ(t.state.cash, 105000 - 7000 - 23456 - 12000);
+    EXPECT_EQ(t.state.redisplayOffers, 0);
+}
+
+TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
+    const Palette& p = GetParam();
+    const std::size_t draws = queueFirstYearOffers(t.random);
+    // Buy the oil, review (one holding listed, no sale), then try the oil again.
+    t.keys.type("2\r5\rN\r2\r");
+
+    EXPECT_FALSE(runMenu(t));
+    const Screen& screen = t.screen;
+    SCOPED_TRACE(dumpScreen(screen));
+    EXPECT_EQ(t.random.drawsTaken(), draws);
+    EXPECT_EQ(t.state.redisplayOffers, 1);
+    EXPECT_EQ(t.speaker.beeps(), 1);
+    EXPECT_EQ(t.state.holdingCount, 1);
+    EXPECT_EQ(t.state.cashAlarmGuard, -1);
+
+    // The menu as a first start with the same draws would show it, apart from the marker.
+    TestGame first;
+    first.useColour(p.colour);
+    queueFirstYearOffers(first.random);
+    first.state.cash = t.state.cash;
+    first.state.netWorth = t.state.netWorth;
+    first.state.oilGasValue = t.state.oilGasValue;
+    EXPECT_FALSE(runMenu(first));
+    for (int row = 1; row <= 21; ++row)
+        EXPECT_EQ(screen.rowText(row), first.screen.rowText(row)) << "row " << row;
+    EXPECT_EQ(coloursAt(screen, 9, 10), p.bought);
+    EXPECT_EQ(coloursAt(screen, 5, 10), p.normal);
+    EXPECT_EQ(coloursAt(screen, 13, 10), p.normal);
+}
+
+TEST_P(YearMenu, ABoughtOfferStaysBoughtAfterItsHoldingIsSold) {
+    presetOffers(t.state);
+    // Buy the stock, sell it in the review, come back and try to buy it again.
+    t.keys.type("2\r5\rY\r1\r");
+    t.keys.type(" ");  // the key pause of the review that has nothing left to list
+    t.keys.type("2\r4\r");
+
+    EXPECT_TRUE(runMenu(t)) << dumpScreen(t.screen);
+    EXPECT_EQ(t.state.holdingCount, 0);
+    EXPECT_EQ(t.state.boughtOffer[2], 2);
+    EXPECT_GE(t.speaker.beeps(), 1);
+    EXPECT_EQ(t.speaker.log().back(), "beep");
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, YearMenu, testing::Values(colourPalette, monoPalette),
+                         paletteName);
+
+struct AdvanceCase {
+    int year;
+    const char* text;
+};
+
+TEST(YearMenuItem4, NamesTheNextYearOrTheFinalSummary) {
+    const AdvanceCase cases[] = {
+        {1, "4. ADVANCE TO YEAR  2                "},
+        {19, "4. ADVANCE TO YEAR  20               "},
+        {20, "4. ADVANCE TO FINAL SUMMARY          "},
+    };
+    for (const AdvanceCase& c : cases) {
+        SCOPED_TRACE(c.year);
+        TestGame t;
+        presetOffers(t.state);
+        t.state.year = c.year;
+        t.keys.type("4\r");
+        EXPECT_TRUE(runMenu(t));
+        EXPECT_EQ(t.screen.text(17, 10, 37), c.text);
+    }
+}
+
+// ---- The cash check ---------------------------------------------------------------------
+
+// Remembers what the screen showed each time a tune played.
+class WatchingSpeaker : public test::ScriptedSpeaker {
+  public:
+    explicit WatchingSpeaker(const Screen& screen) : screen_(screen) {}
+    void playMusic(std::string_view music) override {
+        ScriptedSpeaker::playMusic(music);
+        left.push_back(screen_.text(22, 10, 17));
+        right.push_back(screen_.text(22, 55, 17));
+        colours.push_back(coloursAt(screen_, 22, 10));
+    }
+    std::vector<std::string> left, right;
+    std::vector<CellColours> colours;
+
+  private:
+    const Screen& screen_;
+};
+
+class CashAlarm : public testing::TestWithParam<Palette> {
+  protected:
+    CashAlarm() : speaker(t.screen), game(t.screen, t.keys, speaker, t.clock, t.random) {
+        t.useColour(GetParam().colour);
+        game.state.colorMonitor = GetParam().colour;
+        t.screen.write(22, 30, "ENTER SELECTION ?");
+    }
+    TestGame t;
+    WatchingSpeaker speaker;
+    Game game;
+};
+
+TEST_P(CashAlarm, ShowsTheWarningTwiceWithItsTwoTunes) {
+    const Palette& p = GetParam();
+    Offer offer;
+    offer.category = Category::StocksAndBonds;
+    offer.price = offer.cashRequired = 20000;
+    game.state.cash = 19999.5f;
+    game.state.cashAlarmGuard = -1;
+
+    checkCashRequired(game, offer);
+
+    EXPECT_EQ(game.state.cashAfterCost, -0.5f);
+    EXPECT_EQ(speaker.music(),
+              (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
+    const std::string shown = "CASH REQUIRED !! ";
+    EXPECT_EQ(speaker.left, (std::vector<std::string>{shown, shown}));
+    EXPECT_EQ(speaker.right, (std::vector<std::string>{shown, shown}));
+    EXPECT_EQ(speaker.colours, (std::vector<CellColours>{p.alarm, p.alarm}));
+    // Afterwards both places are blank, the prompt between them untouched.
+    EXPECT_EQ(t.screen.text(22, 10, 17), std::string(17, ' '));
+    EXPECT_EQ(t.screen.text(22, 55, 17), std::string(17, ' '));
+    EXPECT_EQ(coloursAt(t.screen, 22, 10).background, p.normal.background);
+    EXPECT_EQ(t.screen.text(22, 30, 17), "ENTER SELECTION ?");
+    EXPECT_EQ(CellColours({t.screen.foreground(), t.screen.background()}), p.normal);
+    EXPECT_EQ(t.clock.pauses(), 3);
+    EXPECT_LT(t.clock.totalPaused(), 3.0);
+    EXPECT_EQ(speaker.beeps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, CashAlarm, testing::Values(colourPalette, monoPalette),
+                         paletteName);
+
+struct CheckCase {
+    const char* what;
+    Category category;
+    float cost;
+    float cash;
+    float guard;
+    float cashAfterCost;
+    bool alarm;
+};
+
+TEST(CheckCashRequired, AlarmOnlyForAShortfallWithANegativeGuard) {
+    const CheckCase cases[] = {
+        {"exactly enough", Category::RealEstate, 7000, 7000, -1, 0, false},
+        {"a dollar short", Category::RealEstate, 7000, 6999, -1, -1, true},
+        {"a stock costs its price", Category::StocksAndBonds, 23456, 23000, -1, -456, true},
+        {"oil costs its price", Category::OilAndGas, 12000, 50000, -1, 38000, false},
+        // The sale question passes cash itself as the guard.
+        {"short, but cash not negative", Category::RealEstate, 7000, 100, 100, -6900, false},
+        {"cash negative", Category::RealEstate, 7000, -50, -50, -7050, true},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestGame t;
+        Offer offer;
+        offer.category = c.category;
+        offer.price = c.category == Category::RealEstate ? c.cost * 10 : c.cost;
+        offer.cashRequired = c.cost;
+        t.state.cash = c.cash;
+        t.state.cashAlarmGuard = c.guard;
+        checkCashRequired(t.game, offer);
+        EXPECT_EQ(t.state.cashAfterCost, c.cashAfterCost);
+        EXPECT_EQ(t.speaker.music().size(), c.alarm ? 2u : 0u);
+        EXPECT_EQ(t.state.cash, c.cash);
+    }
+}
+
+}  // namespace
+}  // namespace cap
