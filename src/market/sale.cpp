@@ -1,16 +1,162 @@
 #include "market/sale.h"
 
+#include <cmath>
+#include <string>
+#include <string_view>
+
 #include "app/game.h"
+#include "app/game_flow.h"
+#include "console/entry.h"
+#include "console/number_text.h"
+#include "console/status_header.h"
+#include "market/offer.h"
+#include "market/portfolio.h"
+#include "market/year_menu.h"
+#include "reports/endings.h"
 
 namespace cap {
+namespace {
 
-// TODO(sale): the question, item selection, settlement and the transaction summary.
-ReviewOutcome askToSell(Game& game) {
-    (void)game;
-    return ReviewOutcome::Finished;
+constexpr int questionRow = 22;
+constexpr int questionColumn = 28;
+constexpr int backToQuestion = 99;
+constexpr std::size_t amountFieldWidth = 8;
+
+bool isYes(const std::string& answer) {
+    return answer == "Y" || answer == "y";
 }
+bool isNo(const std::string& answer) {
+    return answer == "N" || answer == "n";
+}
+
+// The cash check only sounds its alarm here when cash is negative (its guard is cash itself),
+// and then whatever the offer costs, since no offer costs less than nothing. An offer of no cost
+// keeps the check's verdict on cash alone.
+void soundAlarmWhileShort(Game& game) {
+    game.state.cashAlarmGuard = game.state.cash;
+    checkCashRequired(game, Offer{});
+}
+
+enum class Selection { AskAgain, Sold };
+
+Selection selectAndSell(Game& game) {
+    Screen& screen = game.screen;
+    screen.write(questionRow, questionColumn, std::string(51, ' '));
+    screen.write(questionRow, questionColumn, "ENTER ITEM NUMBER                            ");
+    const std::string entry = readEntry(game, EntryKind::ItemNumber);
+    const int item = static_cast<int>(std::lround(textToNumber(entry)));
+    if (item == backToQuestion) return Selection::AskAgain;
+    if (item == 0 || item > game.state.holdingCount) {
+        game.speaker.beep();
+        return Selection::AskAgain;
+    }
+    sellHolding(game, item);
+    return Selection::Sold;
+}
+
+float& categoryTotal(GameState& s, Category category) {
+    switch (category) {
+        case Category::RealEstate:
+            return s.realEstateValue;
+        case Category::StocksAndBonds:
+            return s.stocksValue;
+        case Category::OilAndGas:
+            return s.oilGasValue;
+    }
+    return s.realEstateValue;
+}
+
+std::string_view categoryPattern(Category category) {
+    switch (category) {
+        case Category::RealEstate:
+            return "REAL ESTATE.........................$";
+        case Category::StocksAndBonds:
+            return "STOCKS..............................$";
+        case Category::OilAndGas:
+            return "OIL.................................$";
+    }
+    return "REAL ESTATE.........................$";
+}
+
+void setSummaryColours(Game& game, int colourForeground) {
+    if (game.state.colorMonitor) {
+        game.screen.setColours(colourForeground, colour::blue);
+    } else {
+        game.screen.setColours(colour::grey, colour::black);
+    }
+}
+
+void showSummary(Game& game, const Holding& sold, float salePrice, float saleProceeds) {
+    Screen& screen = game.screen;
+    setSummaryColours(game, colour::lightCyan);
+    screen.write(9, 32, "TRANSACTION SUMMARY");
+    screen.write(13, 17, "INVESTMENT SOLD......................" + sold.name);
+    setSummaryColours(game, colour::white);
+    screen.write(11, 31, "SALE PRICE  =  $" + formatNumber(salePrice));
+    setSummaryColours(game, colour::lightCyan);
+    screen.write(14, 17, "CASH................................$" + signedAmountField(saleProceeds));
+    screen.write(15, 17, "DEBT................................$" + signedAmountField(-sold.debt));
+    screen.write(
+        16, 17, std::string(categoryPattern(sold.category)) + signedAmountField(-sold.marketValue));
+    if (game.state.colorMonitor) screen.setColours(colour::white, colour::blue);
+}
+
+}  // namespace
+
+std::string signedAmountField(float amount) {
+    const long long whole = std::llround(static_cast<double>(amount));
+    std::string text = whole < 0 ? "-" : "+";
+    text += std::to_string(whole < 0 ? -whole : whole);
+    if (text.size() < amountFieldWidth) text.insert(0, amountFieldWidth - text.size(), ' ');
+    return text;
+}
+
+ReviewOutcome askToSell(Game& game) {
+    GameState& s = game.state;
+    Screen& screen = game.screen;
+    for (;;) {
+        screen.write(questionRow, questionColumn, std::string(47, ' '));
+        if (s.netWorth < 0) showBankruptcy(game);
+        screen.write(questionRow, questionColumn, "SELL AN INVESTMENT (Y/N) ?");
+        const std::string answer = readEntry(game, EntryKind::SellAnswer);
+        if (isNo(answer)) {
+            soundAlarmWhileShort(game);
+            // A shortfall of cash must be covered by selling before the review may end.
+            if (s.cash < 0) continue;
+            return ReviewOutcome::Finished;
+        }
+        if (!isYes(answer)) {
+            game.speaker.beep();
+            continue;
+        }
+        if (selectAndSell(game) == Selection::Sold) return ReviewOutcome::Sold;
+    }
+}
+
 void sellHolding(Game& game, int item) {
-    (void)game, (void)item;
+    GameState& s = game.state;
+    Screen& screen = game.screen;
+
+    loadHolding(game, item);
+    const Holding sold = s.currentHolding;
+    const float salePrice = std::trunc(sold.marketValue * sold.liquidity / 100);
+    // The holding's loan is paid off out of the price; the rest, even if negative, is cash.
+    const float saleProceeds = salePrice - sold.debt;
+    s.cash += saleProceeds;
+    s.debt -= sold.debt;
+    categoryTotal(s, sold.category) -= sold.marketValue;
+    s.netWorth = s.cash + s.realEstateValue + s.stocksValue - s.debt + s.oilGasValue;
+
+    s.headerRow = 3;
+    s.valueRow = 4;
+    drawStatusHeader(game);
+    showSummary(game, sold, salePrice, saleProceeds);
+    removeHolding(game, item);
+
+    screen.write(questionRow, questionColumn, "PRESS ANY KEY TO CONTINUE");
+    screen.moveCursor(questionRow, 54);
+    waitForAnyKey(game);
+    drawStatusHeader(game);
 }
 
 }  // namespace cap

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "market/review.h"
 
 namespace cap {
@@ -10,5 +12,10 @@ class Game;
 ReviewOutcome askToSell(Game& game);
 // Settles the sale of one item, shows the summary and removes the holding.
 void sellHolding(Game& game, int item);
+
+// An amount of the transaction summary: rounded to whole dollars, its sign ("+" for zero and
+// above) right before the digits, right-aligned in 8 columns. A wider amount is shown whole
+// and takes the room it needs.
+std::string signedAmountField(float amount);
 
 }  // namespace cap

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace cap {
+
+// How the amount of a WIRENOTE line is drawn, and whether it is paid or received.
+enum class AmountCode { A, B, B1, B2, C, ZY1, ZY2, ZY3 };
+
+// One line of news: an expense or a windfall. The number travels with the row but is never
+// shown; rows are picked by position.
+struct EventRow {
+    int number;
+    std::string_view description;
+    AmountCode code;
+    std::string_view caption;
+};
+
+inline constexpr int expenseRowCount = 36;
+inline constexpr int windfallRowCount = 12;
+inline constexpr int wagerRowCount = 10;
+
+extern const std::array<EventRow, expenseRowCount> expenseEvents;
+extern const std::array<EventRow, windfallRowCount> windfalls;
+// The contests a wager can be placed on.
+extern const std::array<std::string_view, wagerRowCount> wagerContests;
+
+// The row at a position counted from 1; a position past the end gives the last row.
+const EventRow& expenseAt(int position);
+const EventRow& windfallAt(int position);
+// The contest at a position from 1 to 10.
+std::string_view wagerContestAt(int position);
+
+// True for the codes whose amount is added to cash.
+bool isWindfallCode(AmountCode code);
+
+}  // namespace cap

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "events/wager.h"
+#include "support/test_game.h"
+
+namespace cap {
+namespace {
+
+using test::CellColours;
+using test::coloursAt;
+using test::dumpScreen;
+using test::ScriptedSpeaker;
+using test::TestGame;
+
+// The draws of one wager: percentage n(9), odds n(5), contest n(10).
+void queueTerms(TestGame& t, int percentDraw, int oddsDraw, int contestDraw) {
+    t.random.whole(percentDraw, 9).whole(oddsDraw, 5).whole(contestDraw, 10);
+}
+
+TEST(Wager, FanfarePlaysItsEighteenTonesInOrder) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 1000;
+    t.keys.type("N\r");
+
+    offerWager(t.game);
+
+    using Tone = ScriptedSpeaker::Tone;
+    const std::vector<Tone> expected{
+        {163, 3},     {218, 3}, {275, 3},     {327, 3}, {12767, 0.3}, {327, 2},
+        {32767, 0.3}, {327, 2}, {32767, 0.3}, {275, 3}, {32767, 0.3}, {275, 2},
+        {32767, 0.3}, {275, 2}, {218, 3},     {275, 3}, {218, 3},     {163, 5}};
+    EXPECT_EQ(t.speaker.tones(), expected);
+}
+
+struct StakeCase {
+    float cash;
+    int percentDraw;
+    const char* line;
+};
+
+class WagerStake : public ::testing::TestWithParam<StakeCase> {};
+
+TEST_P(WagerStake, IsAWholePercentageOfCash) {
+    const StakeCase& c = GetParam();
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = c.cash;
+    queueTerms(t, c.percentDraw, 0, 1);
+    t.keys.type("N\r");
+
+    offerWager(t.game);
+
+    const std::string line = c.line;
+    EXPECT_EQ(t.screen.text(15, 18, static_cast<int>(line.size())), line) << dumpScreen(t.screen);
+    EXPECT_FLOAT_EQ(t.state.cash, c.cash);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stakes, WagerStake,
+    ::testing::Values(StakeCase{100, 0,
+                                "$ 1 ..... 1 TO 1 ODDS......NBA CHAMPIONSHIP: BOSTON VS LA"},
+                      StakeCase{100, 8, "$ 9 ..... 1 TO 1 ODDS......NBA"},
+                      StakeCase{1999, 4, "$ 99 ..... 1 TO 1 ODDS"},
+                      StakeCase{100.99f, 0, "$ 1 ....."}));
+
+TEST(Wager, CashBelowAHundredOffersNothing) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 99.5f;
+
+    offerWager(t.game);
+
+    EXPECT_TRUE(t.speaker.log().empty());
+    EXPECT_EQ(t.screen.rowText(15), std::string(80, ' '));
+    EXPECT_EQ(t.screen.rowText(18), std::string(80, ' '));
+    EXPECT_EQ(t.random.log(), "");
+    EXPECT_FLOAT_EQ(t.state.cash, 99.5f);
+}
+
+TEST(Wager, TheFourHundredAndFiftyAtThreeLine) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 50000;
+    queueTerms(t, 8, 2, 3);
+    t.keys.type("n\r");
+
+    offerWager(t.game);
+
+    EXPECT_EQ(t.screen.text(15, 3, 13), "*** WAGER ***");
+    EXPECT_EQ(t.screen.text(15, 18, 57),
+              "$ 4500 ..... 3 TO 1 ODDS......SUPER BOWL: COLTS VS GIANTS");
+    // Draws in order after one reseed; no further reseed when the wager is declined.
+    EXPECT_EQ(t.random.log(), "Ruuu");
+}
+
+TEST(Wager, ADrawOfZeroPicksTheTenthContest) {
+    TestGame t;
+    t.useColour(false);
+    t.state.cash = 1000;
+    queueTerms(t, 0, 0, 0);
+    t.keys.type("N\r");
+
+    offerWager(t.game);
+
+    EXPECT_EQ(t.screen.text(15, 18, 53), "$ 10 ..... 1 TO 1 ODDS......PHILLY VS MILWAUKEE (NBA)");
+}
+
+TEST(Wager, DecliningBlanksTheQuestionAndKeepsCash) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 50000;
+    queueTerms(t, 8, 2, 3);
+    t.keys.type("n\r");
+
+    offerWager(t.game);
+
+    EXPECT_FLOAT_EQ(t.state.cash, 50000);
+    EXPECT_EQ(t.screen.text(18, 29, 27), std::string(27, ' ')) << dumpScreen(t.screen);
+    EXPECT_EQ(t.speaker.beeps(), 0);
+}
+
+TEST(Wager, EnterOnAnEmptyAnswerBeepsAndAsksAgain) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 50000;
+    queueTerms(t, 8, 2, 3);
+    t.keys.type("\r\rN\r");
+
+    offerWager(t.game);
+
+    EXPECT_EQ(t.speaker.beeps(), 2);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_FLOAT_EQ(t.state.cash, 50000);
+}
+
+TEST(Wager, TheQuestionIsAskedInItsPlace) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 50000;
+    queueTerms(t, 8, 2, 3);
+
+    EXPECT_THROW(offerWager(t.game), InputClosed);
+
+    EXPECT_EQ(t.screen.text(18, 30, 19), "PLACE WAGER (Y/N) ?");
+    EXPECT_EQ(coloursAt(t.screen, 18, 30), (CellColours{10, 0}));
+}
+
+struct OutcomeCase {
+    const char* label;
+    int oddsDraw;
+    int outcomeDraw;  // n(odds + 1); equal to the odds wins
+    float cashAfter;
+    const char* line;  // at row 18, column 30, trailing blanks included
+};
+
+class WagerOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(WagerOutcome, AWinPaysTheOddsAndALossTakesTheStake) {
+    const OutcomeCase& c = GetParam();
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 50000;  // a stake of 4500 at 9 %
+    queueTerms(t, 8, c.oddsDraw, 3);
+    t.random.whole(c.outcomeDraw, c.oddsDraw + 2);
+    t.keys.type("Y\r");
+
+    offerWager(t.game);
+
+    EXPECT_FLOAT_EQ(t.state.cash, c.cashAfter);
+    const std::string line = c.line;
+    EXPECT_EQ(t.screen.text(18, 30, static_cast<int>(line.size())), line) << dumpScreen(t.screen);
+    // The question and the echoed answer are covered.
+    EXPECT_EQ(t.screen.text(18, 30 + static_cast<int>(line.size()), 10), std::string(10, ' '));
+    EXPECT_EQ(coloursAt(t.screen, 18, 30), (CellColours{10, 0}));
+    EXPECT_EQ(t.random.log(), "RuuuRu");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, WagerOutcome,
+    ::testing::Values(OutcomeCase{"EvenWin", 0, 1, 54500, "YOU WIN ...$ 4500 !!        "},
+                      OutcomeCase{"EvenLoss", 0, 0, 45500, "YOU LOSE.....$ 4500 !          "},
+                      OutcomeCase{"ThreeToOneWin", 2, 3, 63500, "YOU WIN ...$ 13500 !!        "},
+                      OutcomeCase{"ThreeToOneLoss", 2, 2, 45500, "YOU LOSE.....$ 4500 !          "},
+                      OutcomeCase{"FiveToOneWin", 4, 5, 72500, "YOU WIN ...$ 22500 !!        "},
+                      OutcomeCase{"FiveToOneLoss", 4, 4, 45500, "YOU LOSE.....$ 4500 !          "}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
+
+struct BannerColours {
+    bool colour;
+    CellColours red, white, blue, word, terms;
+};
+
+class WagerPalettes : public ::testing::TestWithParam<BannerColours> {};
+
+TEST_P(WagerPalettes, BannerAndTermsFollowTheMonitor) {
+    const BannerColours& c = GetParam();
+    TestGame t;
+    t.useColour(c.colour);
+    t.state.cash = 1000;
+    t.keys.type("N\r");
+
+    offerWager(t.game);
+
+    EXPECT_EQ(coloursAt(t.screen, 15, 3), c.red);
+    EXPECT_EQ(coloursAt(t.screen, 15, 4), c.white);
+    EXPECT_EQ(coloursAt(t.screen, 15, 5), c.blue);
+    EXPECT_EQ(coloursAt(t.screen, 15, 7), c.word);
+    EXPECT_EQ(coloursAt(t.screen, 15, 15), c.red);
+    EXPECT_EQ(coloursAt(t.screen, 15, 18), c.terms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, WagerPalettes,
+    ::testing::Values(BannerColours{true, {4, 0}, {15, 0}, {9, 0}, {14, 0}, {11, 0}},
+                      BannerColours{false, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}}));
+
+}  // namespace
+}  // namespace cap

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_flow.h"
+#include "market/portfolio.h"
+#include "market/review.h"
+#include "market/sale.h"
+#include "support/test_game.h"
+
+namespace cap {
+namespace {
+
+using test::CellColours;
+using test::coloursAt;
+using test::dumpScreen;
+using test::TestGame;
+
+Holding makeHolding(std::string name, Category category, float marketValue, float liquidity,
+                    float debt) {
+    Holding h;
+    h.name = std::move(name);
+    h.category = category;
+    h.marketValue = marketValue;
+    h.liquidity = liquidity;
+    h.debt = debt;
+    h.pricePaid = marketValue;
+    h.upChance = 30;
+    h.upRate = 10;
+    h.downChance = 20;
+    h.downRate = 5;
+    return h;
+}
+
+float& totalOf(GameState& s, Category category) {
+    if (category == Category::RealEstate) return s.realEstateValue;
+    if (category == Category::StocksAndBonds) return s.stocksValue;
+    return s.oilGasValue;
+}
+
+// Appends a holding and books it in the totals, as a purchase would.
+void own(TestGame& t, const Holding& h) {
+    GameState& s = t.state;
+    s.holdingCount += 1;
+    t.game.portfolio.store(s.holdingCount, h);
+    totalOf(s, h.category) += h.marketValue;
+    s.debt += h.debt;
+    s.netWorth = s.cash + s.realEstateValue + s.stocksValue + s.oilGasValue - s.debt;
+}
+
+struct SaleCase {
+    const char* label;
+    Holding holding;
+    float cashBefore;
+    float cashAfter;
+    float netWorthChange;
+    const char* salePriceLine;
+    const char* cashLine;
+    const char* debtLine;
+    const char* categoryLine;
+};
+
+class SaleSummary : public ::testing::TestWithParam<SaleCase> {};
+
+TEST_P(SaleSummary, SettlesTheMoneyAndShowsTheTransaction) {
+    const SaleCase& c = GetParam();
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = c.cashBefore;
+    // Both milestones already passed, so that no milestone screen comes between.
+    t.state.selfEmployed = true;
+    t.state.millionReached = true;
+    own(t, c.holding);
+    const float netWorthBefore = t.state.netWorth;
+    const float debtBefore = t.state.debt;
+    // Yes, item 1, then no key for the pause: the summary stays on the screen.
+    t.keys.type("Y\r1\r");
+
+    EXPECT_THROW(askToSell(t.game), InputClosed);
+
+    GameState& s = t.state;
+    EXPECT_FLOAT_EQ(s.cash, c.cashAfter);
+    EXPECT_FLOAT_EQ(s.debt, debtBefore - c.holding.debt);
+    EXPECT_FLOAT_EQ(totalOf(s, c.holding.category), 0);
+    EXPECT_FLOAT_EQ(s.netWorth - netWorthBefore, c.netWorthChange);
+    EXPECT_EQ(s.holdingCount, 0);
+
+    EXPECT_EQ(t.screen.text(9, 32, 19), "TRANSACTION SUMMARY") << dumpScreen(t.screen);
+    EXPECT_EQ(t.screen.text(11, 31, 40),
+              std::string(c.salePriceLine).append(40, ' ').substr(0, 40));
+    EXPECT_EQ(t.screen.text(13, 17, 37 + c.holding.name.size()),
+              "INVESTMENT SOLD......................" + c.holding.name);
+    EXPECT_EQ(t.screen.text(14, 17, 48), std::string(c.cashLine).append(48, ' ').substr(0, 48));
+    EXPECT_EQ(t.screen.text(15, 17, 48), std::string(c.debtLine).append(48, ' ').substr(0, 48));
+    EXPECT_EQ(t.screen.text(16, 17, 48), std::string(c.categoryLine).append(48, ' ').substr(0, 48));
+    EXPECT_EQ(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE");
+    EXPECT_EQ(t.screen.cursorRow(), 22);
+    EXPECT_EQ(t.screen.cursorColumn(), 54);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, SaleSummary,
+    ::testing::Values(
+        // Liquidity 97 of 20,000 is 19,400; the 600 kept back leaves the net worth.
+        SaleCase{"Stock", makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0), 10000,
+                 29400, -600, "SALE PRICE  =  $ 19400 ",
+                 "CASH................................$  +19400",
+                 "DEBT................................$      +0",
+                 "STOCKS..............................$  -20000"},
+        // A loan above the sale price takes the shortfall out of cash.
+        SaleCase{"LoanAbovePrice", makeHolding("CONDO", Category::RealEstate, 100000, 90, 95000),
+                 20000, 15000, -10000, "SALE PRICE  =  $ 90000 ",
+                 "CASH................................$   -5000",
+                 "DEBT................................$  -95000",
+                 "REAL ESTATE.........................$ -100000"},
+        // The fraction of the price is dropped: 12,345.5 x 80 / 100 = 9,876.4.
+        SaleCase{"OilFraction", makeHolding("OIL", Category::OilAndGas, 12345.5f, 80, 0), 0, 9876,
+                 -2469.5f, "SALE PRICE  =  $ 9876 ",
+                 "CASH................................$   +9876",
+                 "DEBT................................$      +0",
+                 "OIL.................................$  -12346"},
+        // Amounts wider than the field are shown whole.
+        SaleCase{"TooWide", makeHolding("GAS", Category::OilAndGas, 16000000, 80, 0), 0, 12800000,
+                 -3200000, "SALE PRICE  =  $ 12800000 ",
+                 "CASH................................$+12800000",
+                 "DEBT................................$      +0",
+                 "OIL.................................$-16000000"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
+
+struct SummaryColours {
+    bool colour;
+    CellColours cyan, white;
+};
+
+class SaleSummaryColours : public ::testing::TestWithParam<SummaryColours> {};
+
+TEST_P(SaleSummaryColours, FollowThePalette) {
+    const SummaryColours c = GetParam();
+    TestGame t;
+    t.useColour(c.colour);
+    own(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+    t.keys.type("Y\r1\r");
+
+    EXPECT_THROW(askToSell(t.game), InputClosed);
+
+    EXPECT_EQ(coloursAt(t.screen, 9, 32), c.cyan);
+    EXPECT_EQ(coloursAt(t.screen, 13, 17), c.cyan);
+    EXPECT_EQ(coloursAt(t.screen, 11, 31), c.white);
+    EXPECT_EQ(coloursAt(t.screen, 14, 17), c.cyan);
+    EXPECT_EQ(coloursAt(t.screen, 16, 50), c.cyan);
+    EXPECT_EQ(coloursAt(t.screen, 22, 28), c.white);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, SaleSummaryColours,
+                         ::testing::Values(SummaryColours{true, {11, 1}, {15, 1}},
+                                           SummaryColours{false, {7, 0}, {7, 0}}));
+
+TEST(SignedAmountField, SignStandsBeforeTheDigitsRightAligned) {
+    EXPECT_EQ(signedAmountField(-60000), "  -60000");
+    EXPECT_EQ(signedAmountField(0), "      +0");
+    EXPECT_EQ(signedAmountField(-0.0f), "      +0");
+    EXPECT_EQ(signedAmountField(1234567), "+1234567");
+    EXPECT_EQ(signedAmountField(-1234567), "-1234567");
+    EXPECT_EQ(signedAmountField(99.5f), "    +100");
+    EXPECT_EQ(signedAmountField(12345678), "+12345678");
+}
+
+class SaleQuestion : public ::testing::Test {
+  protected:
+    SaleQuestion() {
+        t.useColour(true);
+        own(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
+        own(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+        own(t, makeHolding("OIL", Category::OilAndGas, 30000, 80, 0));
+    }
+    TestGame t;
+};
+
+TEST_F(SaleQuestion, ItemNinetyNineGoesBackToTheQuestionWithoutSelling) {
+    t.keys.type("Y\r99\rN\r");
+
+    EXPECT_EQ(askToSell(t.game), ReviewOutcome::Finished);
+
+    EXPECT_EQ(t.speaker.beeps(), 0);
+    EXPECT_EQ(t.state.holdingCount, 3);
+    EXPECT_FLOAT_EQ(t.state.cash, 105000);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST_F(SaleQuestion, EmptyAnswersAndItemsOutOfRangeBeepAndAskAgain) {
+    t.keys.type("\r");      // empty answer to the question
+    t.keys.type("Y\r\r");   // empty item number, which is item 0
+    t.keys.type("Y\r4\r");  // one past the last item
+    t.keys.type("N\r");
+
+    EXPECT_EQ(askToSell(t.game), ReviewOutcome::Finished);
+
+    EXPECT_EQ(t.speaker.beeps(), 3);
+    EXPECT_EQ(t.state.holdingCount, 3);
+    EXPECT_FLOAT_EQ(t.state.cash, 105000);
+    // The item prompt is wiped before the question comes back.
+    EXPECT_EQ(t.screen.text(22, 28, 47),
+              std::string("SELL AN INVESTMENT (Y/N) ? N") + std::string(19, ' '));
+}
+
+TEST_F(SaleQuestion, TheItemPromptOffersItsField) {
+    t.keys.type("Y\r");
+
+    EXPECT_THROW(askToSell(t.game), InputClosed);
+
+    EXPECT_EQ(t.screen.text(22, 28, 51),
+              "ENTER ITEM NUMBER                            " + std::string(6, ' '));
+}
+
+TEST_F(SaleQuestion, SellingItemTwoOfThreeMovesItemThreeUp) {
+    t.keys.type("Y\r2\r");  // sell the bonds
+    t.keys.type(" ");       // the pause after the summary
+    t.keys.type("N\r");     // the listing starts over; decline
+
+    openReview(t.game);
+
+    EXPECT_EQ(t.state.holdingCount, 2);
+    EXPECT_EQ(t.game.portfolio.load(2).name, "OIL");
+    EXPECT_EQ(t.screen.text(8, 11, 5), "CONDO") << dumpScreen(t.screen);
+    EXPECT_EQ(t.screen.text(10, 4, 3), " 2 ");
+    EXPECT_EQ(t.screen.text(10, 11, 3), "OIL");
+    EXPECT_EQ(t.screen.text(12, 1, 80), std::string(80, ' '));
+    EXPECT_FLOAT_EQ(t.state.cash, 105000 + 19400);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST_F(SaleQuestion, NegativeCashSoundsTheAlarmAtEveryNoAndForcesASale) {
+    t.state.cash = -5000;
+    t.state.netWorth = t.state.cash + 150000 - 60000;
+    t.keys.type("N\rn\r");   // refused twice, each time with the alarm
+    t.keys.type("Y\r2\r ");  // the bonds cover the shortfall
+    t.keys.type("N\r");      // now the review may end
+
+    openReview(t.game);
+
+    EXPECT_EQ(t.speaker.music().size(), 4u);  // two tunes per alarm
+    EXPECT_FLOAT_EQ(t.state.cash, 14400);
+    EXPECT_EQ(t.state.holdingCount, 2);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+TEST_F(SaleQuestion, NoWithCashNotNegativeSoundsNoAlarm) {
+    t.state.cash = 0;
+    t.keys.type("N\r");
+
+    EXPECT_EQ(askToSell(t.game), ReviewOutcome::Finished);
+
+    EXPECT_TRUE(t.speaker.music().empty());
+    EXPECT_EQ(t.speaker.beeps(), 0);
+}
+
+TEST(SaleOfTheLastHolding, EndsTheReviewWithTheKeyPauseEvenIfCashIsStillNegative) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = -30000;
+    t.state.stocksValue = 30000;  // value the ledger no longer holds as a row
+    own(t, makeHolding("BONDS BB", Category::StocksAndBonds, 20000, 97, 0));
+    ASSERT_GE(t.state.netWorth, 0);
+    t.keys.type("N\r");      // refused: cash is negative
+    t.keys.type("Y\r1\r ");  // the only holding goes
+    t.keys.type("x");        // the review's own pause
+
+    openReview(t.game);
+
+    EXPECT_EQ(t.state.holdingCount, 0);
+    EXPECT_FLOAT_EQ(t.state.cash, -10600);
+    EXPECT_EQ(t.keys.remaining(), 0u);
+    EXPECT_EQ(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
+    EXPECT_EQ(t.screen.text(6, 1, 80), std::string(80, ' '));  // no listing
+}
+
+}  // namespace
+}  // namespace cap
