@@ -1,0 +1,170 @@
+#include "app/command_line.h"
+
+#include <array>
+#include <charconv>
+
+namespace cap {
+namespace {
+
+enum class Option { seed, scores, noSound, audioFile, help, version };
+
+struct OptionSpec {
+    std::string_view name;
+    Option option;
+    bool takesValue;
+};
+
+constexpr std::array<OptionSpec, 6> options = {{
+    {"seed", Option::seed, true},
+    {"scores", Option::scores, true},
+    {"no-sound", Option::noSound, false},
+    {"audio-file", Option::audioFile, true},
+    {"help", Option::help, false},
+    {"version", Option::version, false},
+}};
+
+CommandLine usageError(std::string message) {
+    CommandLine result;
+    result.action = CommandLine::Action::usageError;
+    result.error = std::move(message);
+    return result;
+}
+
+// The option a name stands for: the exact name, or the one option that it abbreviates.
+const OptionSpec* findOption(std::string_view name, bool& ambiguous) {
+    ambiguous = false;
+    const OptionSpec* found = nullptr;
+    for (const OptionSpec& spec : options) {
+        if (spec.name == name) return &spec;
+        if (!name.empty() && spec.name.starts_with(name)) {
+            if (found) ambiguous = true;
+            found = &spec;
+        }
+    }
+    return ambiguous ? nullptr : found;
+}
+
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+    std::uint64_t value = 0;
+    if (text.empty()) return std::nullopt;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
+    CommandLine result;
+    bool help = false;
+    bool version = false;
+    bool audioFileGiven = false;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view word = arguments[i];
+        if (word == "--") {
+            if (i + 1 < arguments.size()) {
+                return usageError("unexpected argument '" + std::string(arguments[i + 1]) + "'");
+            }
+            break;
+        }
+        if (!word.starts_with("--") || word.size() == 2) {
+            if (word.starts_with("-") && word.size() > 1) {
+                return usageError("unrecognised option '" + std::string(word) + "'");
+            }
+            return usageError("unexpected argument '" + std::string(word) + "'");
+        }
+
+        const std::string_view body = word.substr(2);
+        const std::size_t equals = body.find('=');
+        const std::string_view name = body.substr(0, equals);
+        bool ambiguous = false;
+        const OptionSpec* spec = findOption(name, ambiguous);
+        if (ambiguous) return usageError("option '--" + std::string(name) + "' is ambiguous");
+        if (!spec) return usageError("unrecognised option '--" + std::string(name) + "'");
+        const std::string fullName = "--" + std::string(spec->name);
+
+        std::optional<std::string_view> value;
+        if (equals != std::string_view::npos) {
+            if (!spec->takesValue) {
+                return usageError("option '" + fullName + "' doesn't allow an argument");
+            }
+            value = body.substr(equals + 1);
+        } else if (spec->takesValue) {
+            if (i + 1 >= arguments.size()) {
+                return usageError("option '" + fullName + "' requires an argument");
+            }
+            value = arguments[++i];
+        }
+
+        switch (spec->option) {
+            case Option::seed: {
+                const auto seed = parseSeed(*value);
+                if (!seed) {
+                    return usageError("invalid seed '" + std::string(*value) +
+                                      "': give a whole number from 0 to 18446744073709551615");
+                }
+                result.seed = seed;
+                break;
+            }
+            case Option::scores:
+                if (value->empty()) return usageError("option '--scores' needs a file name");
+                result.scoresPath = std::filesystem::path(std::string(*value));
+                break;
+            case Option::noSound:
+                result.audio.enabled = false;
+                break;
+            case Option::audioFile:
+                if (value->empty()) return usageError("option '--audio-file' needs a file name");
+                result.audio.wavFile = std::filesystem::path(std::string(*value));
+                audioFileGiven = true;
+                break;
+            case Option::help:
+                help = true;
+                break;
+            case Option::version:
+                version = true;
+                break;
+        }
+    }
+
+    if (help) {
+        result.action = CommandLine::Action::help;
+    } else if (version) {
+        result.action = CommandLine::Action::version;
+    } else if (audioFileGiven && !result.audio.enabled) {
+        // Silence and a recording contradict each other; guessing which was meant would
+        // quietly lose one of them.
+        return usageError("options '--no-sound' and '--audio-file' cannot be used together");
+    }
+    return result;
+}
+
+std::string helpText(std::string_view programName) {
+    std::string text = "Usage: " + std::string(programName) + " [OPTION]...\n";
+    text +=
+        "A twenty-year personal-investment game for an 80 x 25 text terminal.\n"
+        "\n"
+        "  --seed N             use a fixed random seed: the same keys replay the same game\n"
+        "  --scores FILE        keep the high-score table in FILE instead of SCARE in the\n"
+        "                       working directory\n"
+        "  --no-sound           play silently (a refused key still rings the terminal bell)\n"
+        "  --audio-file FILE    write the tones and tunes to the WAV file FILE instead of\n"
+        "                       the audio device\n"
+        "  --help               show this help and exit\n"
+        "  --version            show the version and exit\n"
+        "\n"
+        "The game needs a terminal of at least 80 columns and 25 rows. Every finished game\n"
+        "leads into a new one; press the interrupt key (Ctrl+C) or close the terminal to stop.\n"
+        "\n"
+        "Exit status: 0 when the game ends normally, 1 when it cannot start, 2 for a bad\n"
+        "command line.\n";
+    return text;
+}
+
+std::string versionText() {
+    return "capitalium " CAPITALIUM_VERSION "\n";
+}
+
+}  // namespace cap

@@ -1,0 +1,18 @@
+#include "console/terminal/presenting_services.h"
+
+namespace cap {
+
+void PresentingSpeaker::tone(double frequency, double ticks) {
+    terminal_.present();
+    inner_.tone(frequency, ticks);
+    // A tune can take a while: a stop signal that came meanwhile ends the game now.
+    terminal_.throwIfStopped();
+}
+
+void PresentingSpeaker::playMusic(std::string_view music) {
+    terminal_.present();
+    inner_.playMusic(music);
+    terminal_.throwIfStopped();
+}
+
+}  // namespace cap

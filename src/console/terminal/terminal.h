@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+
+#include "console/keyboard.h"
+#include "console/screen.h"
+
+namespace cap {
+
+// The real terminal: presents the in-memory PC screen through curses and reads the keyboard.
+// The screen is sent only when the game waits (for a key, a pause or a sound), so what the player
+// sees is always complete and only changed cells travel. A larger terminal shows the 80 x 25
+// screen centred in the border colour; a smaller one shows a request for a bigger window until
+// it is enlarged, and keys typed meanwhile are dropped.
+//
+// SIGINT, SIGTERM and SIGHUP make the next (or the current) wait throw InputClosed, so the
+// program unwinds and restores the terminal; stopSignal() then tells which signal it was.
+class Terminal : public Keyboard {
+  public:
+    // Takes over the terminal on standard input and output. Throws std::runtime_error when curses
+    // cannot drive it (an unknown TERM, for instance).
+    explicit Terminal(const Screen& screen);
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Presents the screen, then blocks until a key arrives.
+    Key readKey() override;
+
+    // Sends whatever changed on the screen since the last time.
+    void present();
+
+    // Presents the screen, then waits; a stop signal cuts the wait short.
+    void pause(double seconds);
+
+    // The terminal bell, sent at once.
+    void ringBell();
+
+    // Throws InputClosed if a stop signal has arrived.
+    void throwIfStopped() const;
+
+    // The signal that asked the program to stop, 0 if none.
+    int stopSignal() const;
+
+    // Gives the terminal back in the state it was found in. Safe to call more than once.
+    void restore();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace cap
