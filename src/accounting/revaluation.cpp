@@ -47,7 +47,7 @@ void revalueHolding(Game& game) {
         h.marketValue = static_cast<float>(value - value * h.downRate / (h.term * 100.0) * factor);
     } else if (static_cast<float>(d) >= 100 - h.upChance) {
         h.marketValue = static_cast<float>(
-            wholePart(value + value * h.upRate * (riseTilt - factor) / h.term / 100.0));
+            noiseFreeWholePart(value + value * h.upRate * (riseTilt - factor) / h.term / 100.0));
     }
 }
 
@@ -92,8 +92,8 @@ void driftRiskSizes(Game& game, int row) {
             up *= 1 - s;
             break;
     }
-    h.upRate = static_cast<float>(wholePart(up));
-    h.downRate = static_cast<float>(wholePart(down));
+    h.upRate = static_cast<float>(noiseFreeWholePart(up));
+    h.downRate = static_cast<float>(noiseFreeWholePart(down));
     game.portfolio.store(row, h);
 }
 

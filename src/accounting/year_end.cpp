@@ -130,7 +130,7 @@ float loanBalance(float loan, float interestRate, float term, int paymentsMade) 
         balance -= payment - balance * i;
     // The last payment can leave a rounding remainder a hair below zero; nothing is owed then.
     if (balance <= 0) return 0;
-    return static_cast<float>(wholePart(balance));
+    return static_cast<float>(noiseFreeWholePart(balance));
 }
 
 }  // namespace cap

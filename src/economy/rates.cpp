@@ -19,7 +19,7 @@ std::string rateText(int hundredths) {
 
 }  // namespace
 
-double wholePart(double value) {
+double noiseFreeWholePart(double value) {
     const double above = std::ceil(value);
     if (above != value && above - value <= std::fabs(value) * singlePrecisionNoise) return above;
     return std::floor(value);
@@ -68,9 +68,10 @@ float rawPrimeRate(int econCode, float certainty, double u) {
 
 Rates ratesFrom(float rawPrime, int spread) {
     Rates rates;
-    // In double, with the noise allowance of wholePart, so that a prime held as 8.7599998 still
-    // gives 876 hundredths, as the rate the player reads would.
-    rates.primeHundredths = static_cast<int>(wholePart(100.0 * static_cast<double>(rawPrime)));
+    // In double, with the noise allowance of noiseFreeWholePart, so that a prime of 4.02, held as
+    // 4.0199999, still gives 402 hundredths, as the rate the player reads would.
+    rates.primeHundredths =
+        static_cast<int>(noiseFreeWholePart(100.0 * static_cast<double>(rawPrime)));
     rates.primeText = rateText(rates.primeHundredths);
     rates.primeRate = textToNumber(rates.primeText);
     rates.moneyMarketText = rateText(rates.primeHundredths - 2 * spread - 100);

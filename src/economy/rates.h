@@ -8,7 +8,7 @@ namespace cap {
 // fields, a result meant to be whole can come out a hair below it (875.99999 for 876, because
 // 4.02 is held as 4.0199999); such a result counts as the whole number above. Anything further
 // from it is rounded down as usual.
-double wholePart(double value);
+double noiseFreeWholePart(double value);
 
 // The name and market factor of a climate code (1, 3, 5, 7 or 9).
 struct Climate {

@@ -56,13 +56,13 @@ TEST(PrimeHundredths, ARawPrimeIsCutDownToWholeHundredths) {
 }
 
 TEST(WholePart, DropsTheFractionButNotTheLastDigitNoise) {
-    EXPECT_EQ(wholePart(19.116), 19);
-    EXPECT_EQ(wholePart(875.99), 875);
-    EXPECT_EQ(wholePart(875.99999), 876);
-    EXPECT_EQ(wholePart(876.0), 876);
-    EXPECT_EQ(wholePart(1234567.8), 1234567);
-    EXPECT_EQ(wholePart(-0.5), -1);
-    EXPECT_EQ(wholePart(0.0), 0);
+    EXPECT_EQ(noiseFreeWholePart(19.116), 19);
+    EXPECT_EQ(noiseFreeWholePart(875.99), 875);
+    EXPECT_EQ(noiseFreeWholePart(875.99999), 876);
+    EXPECT_EQ(noiseFreeWholePart(876.0), 876);
+    EXPECT_EQ(noiseFreeWholePart(1234567.8), 1234567);
+    EXPECT_EQ(noiseFreeWholePart(-0.5), -1);
+    EXPECT_EQ(noiseFreeWholePart(0.0), 0);
 }
 
 struct BandCase {
