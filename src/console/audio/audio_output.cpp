@@ -1,28 +1,21 @@
 #include "console/audio/audio_speaker.h"
 
+#include "console/audio/device_sink.h"
+#include "console/sound/sound_speaker.h"
+
 namespace cap {
-namespace {
-
-// TODO(sound): tones and music on the audio device or into a WAV file.
-class BellOnlySpeaker : public Speaker {
-  public:
-    explicit BellOnlySpeaker(std::function<void()> ringBell) : ringBell_(std::move(ringBell)) {}
-    void tone(double, double) override {}
-    void playMusic(std::string_view) override {}
-    void beep() override {
-        if (ringBell_) ringBell_();
-    }
-
-  private:
-    std::function<void()> ringBell_;
-};
-
-}  // namespace
 
 std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings,
                                      std::function<void()> ringBell) {
-    (void)settings;
-    return std::make_unique<BellOnlySpeaker>(std::move(ringBell));
+    if (!settings.wavFile.empty()) {
+        if (auto speaker = sound::openWavSpeaker(settings.wavFile, ringBell)) return speaker;
+        return std::make_unique<sound::SilentSpeaker>(std::move(ringBell));
+    }
+    if (!settings.enabled) return std::make_unique<sound::SilentSpeaker>(std::move(ringBell));
+    auto device = audio::DeviceToneSink::open();
+    if (!device) return std::make_unique<sound::SilentSpeaker>(std::move(ringBell));
+    return std::make_unique<sound::SequencedSpeaker>(std::make_unique<sound::SteadyTimeSource>(),
+                                                     std::move(device), std::move(ringBell));
 }
 
 }  // namespace cap

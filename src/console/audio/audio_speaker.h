@@ -14,9 +14,18 @@ struct AudioSettings {
 };
 
 // Opens the game's sound output: the audio device, a WAV file, or silence. Never fails: where no
-// device can be opened the game plays silently. The standard beep always calls ringBell (the
-// terminal bell). Call before the terminal is taken over, so the audio library's own messages
-// never reach the game screen.
+// device can be opened (or the WAV file cannot be created) the game plays silently. The standard
+// beep always calls ringBell (the terminal bell) and nothing else.
+//
+// - Device: tones are played by the audio library's thread; the game waits in real time while a
+//   tune plays, as the speaker's timing asks.
+// - WAV file (takes precedence over `enabled`, since a file is never heard): 48 kHz mono 16-bit,
+//   each sound straight after the one before, without the time between them. Nothing waits in
+//   real time.
+// - Silence (--no-sound, or no device): nothing is played and nothing waits.
+//
+// Call before the terminal is taken over, so the audio library's own messages never reach the
+// game screen.
 std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings, std::function<void()> ringBell);
 
 }  // namespace cap

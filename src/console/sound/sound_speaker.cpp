@@ -1,0 +1,36 @@
+#include "console/sound/sound_speaker.h"
+
+#include "console/sound/wav_writer.h"
+
+namespace cap::sound {
+
+SequencedSpeaker::SequencedSpeaker(std::unique_ptr<TimeSource> time, std::unique_ptr<ToneSink> sink,
+                                   std::function<void()> ringBell)
+    : time_(std::move(time)),
+      sink_(std::move(sink)),
+      sequencer_(*time_, *sink_),
+      ringBell_(std::move(ringBell)) {}
+
+void SequencedSpeaker::tone(double frequency, double ticks) {
+    sequencer_.tone(toneFromTicks(frequency, ticks));
+}
+
+void SequencedSpeaker::playMusic(std::string_view music) {
+    const Tune tune = music_.read(music);
+    sequencer_.play(tune.tones, tune.foreground);
+}
+
+void SequencedSpeaker::beep() {
+    if (ringBell_) ringBell_();
+}
+
+std::unique_ptr<Speaker> openWavSpeaker(const std::filesystem::path& path,
+                                        std::function<void()> ringBell) {
+    auto writer = WavWriter::create(path, defaultSampleRate);
+    if (!writer) return nullptr;
+    return std::make_unique<SequencedSpeaker>(
+        std::make_unique<LogicalTimeSource>(),
+        std::make_unique<WavToneSink>(std::move(writer), defaultSampleRate), std::move(ringBell));
+}
+
+}  // namespace cap::sound

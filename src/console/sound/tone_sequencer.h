@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+
+#include "console/sound/time_source.h"
+#include "console/sound/tone.h"
+
+namespace cap::sound {
+
+// Where queued tones go to be heard (or written): called in the order they are to sound, each
+// one to follow the one before without a gap.
+class ToneSink {
+  public:
+    virtual ~ToneSink() = default;
+    virtual void queue(const Tone& tone) = 0;
+};
+
+// Keeps the timeline of the speaker: each tone starts when the one before it ends, or at once
+// when the speaker has fallen quiet.
+class ToneSequencer {
+  public:
+    // A tune is handed to the sink at most this far ahead of its sounding, which bounds what the
+    // sink must hold however long the tune.
+    static constexpr double lookaheadSeconds = 0.25;
+
+    ToneSequencer(TimeSource& time, ToneSink& sink) : time_(time), sink_(sink) {}
+
+    // Queues one tone and returns once it has started, so the caller goes on while it sounds.
+    void tone(const Tone& tone);
+    // Queues a tune. In the foreground it returns when the tune has ended; in the background
+    // as soon as its last tone is queued.
+    void play(std::span<const Tone> tones, bool foreground);
+    // When the last queued tone ends, in the time source's seconds.
+    double endOfQueue() const { return end_; }
+
+  private:
+    double append(const Tone& tone);
+
+    TimeSource& time_;
+    ToneSink& sink_;
+    double end_ = 0;
+};
+
+}  // namespace cap::sound
