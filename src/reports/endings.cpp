@@ -1,21 +1,129 @@
 #include "reports/endings.h"
 
+#include <string>
+
 #include "app/game.h"
-#include "app/game_flow.h"
+#include "app/palette.h"
+#include "reports/high_scores.h"
+#include "reports/score_file.h"
 
 namespace cap {
+namespace {
 
-// TODO(endings): the bankruptcy frame, the milestone screens and their tune.
+// The frame blinks for a moment before it settles.
+constexpr double blinkSeconds = 0.25;
+
+void drawBankruptcyFrame(Screen& screen) {
+    const std::string edge(37, '$');
+    const std::string side = "$$" + std::string(33, ' ') + "$$";
+    screen.write(7, 22, edge);
+    for (int row = 8; row <= 14; ++row)
+        screen.write(row, 22, side);
+    screen.write(15, 22, edge);
+    screen.write(10, 35, "BANKRUPTCY");
+}
+
+void drawGameOver(Screen& screen) {
+    screen.setColours(colour::white, colour::black);
+    screen.write(12, 32, "G-A-M-E  O-V-E-R");
+}
+
+void playMilestoneTune(Speaker& speaker) {
+    struct Note {
+        double frequency;
+        double ticks;
+    };
+    static constexpr Note tune[] = {{218, 2}, {291, 2}, {366, 2}, {436, 2.4}, {restFrequency, 2.4},
+                                    {366, 2}, {436, 6}};
+    for (const Note& note : tune)
+        speaker.tone(note.frequency, note.ticks);
+}
+
+void waitWithPrompt(Game& game) {
+    game.screen.write(21, 28, "PRESS ANY KEY TO CONTINUE");
+    game.screen.moveCursor(21, 54);
+    (void)game.keyboard.readKey();
+}
+
+}  // namespace
+
 void showBankruptcy(Game& game) {
-    (void)game;
-    endGame();
+    Screen& screen = game.screen;
+    // The same in both palettes.
+    screen.setColours(colour::green | colour::blinking, colour::black);
+    screen.clear();
+    drawBankruptcyFrame(screen);
+    drawGameOver(screen);
+    game.clock.pause(blinkSeconds);
+    screen.setColours(colour::green, colour::black);
+    drawBankruptcyFrame(screen);
+    drawGameOver(screen);
+    waitWithPrompt(game);
+
+    // A bankrupt game only sees the table; it never enters it.
+    createScoreFileIfMissing(game.scoresPath);
+    showHighScoreTable(game);
 }
+
 void showSelfEmployedMilestone(Game& game) {
-    game.state.selfEmployed = true;
-    game.state.annualSavings = -30000;
+    Screen& screen = game.screen;
+    GameState& s = game.state;
+    const bool colourMonitor = s.colorMonitor;
+
+    screen.clear();
+    if (colourMonitor) {
+        screen.setColours(colour::white, colour::black, colour::cyan);
+    } else {
+        screen.setColours(colour::grey, colour::black);
+    }
+    playMilestoneTune(game.speaker);
+    screen.clear();
+    screen.write(6, 9, " CONGRATULATIONS!!!   CONGRATULATIONS!!!   CONGRATULATIONS!!! ");
+    if (colourMonitor) screen.setColours(colour::cyan, colour::black, colour::cyan);
+    screen.write(11, 14, "YOU HAVE JUST OBTAINED A NET WORTH OF OVER $500,000.");
+    screen.write(12, 14, "AS A PROFESSIONAL INVESTOR YOU ARE NOW SELF EMPLOYED");
+    screen.write(13, 14, "AND THEREFORE AN ANNUAL ADJUSTMENT OF $30,000 WILL  ");
+    screen.write(14, 14, "BE MADE FOR GENERAL LIVING EXPENSES.                ");
+    s.annualSavings = -30000;
+    if (colourMonitor) screen.setColours(colour::white, colour::black, colour::cyan);
+    waitWithPrompt(game);
+    s.selfEmployed = true;
+    setNormalColours(game);
 }
+
 void showMillionBanner(Game& game) {
-    game.state.millionReached = true;
+    Screen& screen = game.screen;
+    GameState& s = game.state;
+    if (s.colorMonitor) {
+        screen.setColours(colour::white, colour::red, colour::blue);
+    } else {
+        screen.setColours(colour::black, colour::grey);
+    }
+    playMilestoneTune(game.speaker);
+    screen.clear();
+    screen.write(7, 30, "YOU HAVE JUST EXCEEDED");
+    if (s.colorMonitor)
+        screen.setColours(colour::white | colour::blinking, colour::red, colour::blue);
+
+    // $1,000,000 in letters of dollar signs. The lines are 80 characters long from column 2, so
+    // the last character of each runs on to column 1 of the next row.
+    static constexpr const char* letters[] = {
+        "  $$   ",
+        "$$$$$$$$  $$      $$$$$$$$  $$$$$$$$  $$$$$$$$      $$$$$$$$  $$$$$$$$  $$$$$$$$",
+        "$$ $$     $$      $$    $$  $$    $$  $$    $$      $$    $$  $$    $$  $$    $$",
+        "$$ $$     $$      $$    $$  $$    $$  $$    $$      $$    $$  $$    $$  $$    $$",
+        "$$$$$$$$  $$      $$    $$  $$    $$  $$    $$      $$    $$  $$    $$  $$    $$",
+        "   $$ $$  $$      $$    $$  $$    $$  $$    $$      $$    $$  $$    $$  $$    $$",
+        "   $$ $$  $$      $$    $$  $$    $$  $$    $$      $$    $$  $$    $$  $$    $$",
+        "$$$$$$$$  $$  $$  $$$$$$$$  $$$$$$$$  $$$$$$$$  $$  $$$$$$$$  $$$$$$$$  $$$$$$$$",
+        "   $$         $$                                $$                              ",
+    };
+    int row = 10;
+    for (const char* line : letters)
+        screen.write(row++, 2, line);
+
+    s.millionReached = true;
+    setNormalColours(game);
 }
 
 }  // namespace cap

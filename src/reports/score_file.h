@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace cap {
+
+inline constexpr int scoreRecordSize = 128;
+inline constexpr int scoreTableLength = 10;
+inline constexpr int scoreFieldSize = 30;
+inline constexpr int initialsFieldSize = 5;
+
+// The two fields of one record of the high-score file, as raw bytes: the score field (the
+// four score bytes, then blanks) and the initials field (blank-padded). The other 93 bytes of
+// a record carry nothing and are written as zeros.
+struct HighScoreRecord {
+    std::array<std::uint8_t, scoreFieldSize> scoreField{};
+    std::array<std::uint8_t, initialsFieldSize> initialsField{};
+
+    double score() const;
+    // A record as the game writes it: initials cut or blank-padded to five bytes.
+    static HighScoreRecord entry(float score, std::string_view initials);
+    bool operator==(const HighScoreRecord&) const = default;
+};
+
+// The head of the high-score file that holds the table: at most ten records' worth of bytes.
+// Record writes land here exactly as they would land in the file; whatever the file holds
+// beyond the table is carried over separately when it is rewritten.
+struct ScoreImage {
+    std::vector<std::uint8_t> bytes;
+
+    // Records are numbered from 1; a record past the end reads as zero bytes.
+    HighScoreRecord read(int number) const;
+    // Replaces the whole record (its last 93 bytes become zeros); a gap before it fills with
+    // zeros, as a file grows.
+    void write(int number, const HighScoreRecord& record);
+};
+
+// The position (1 to 10) a score takes: the first record it strictly beats. None when it beats
+// no record, so an equal score goes below the one already there.
+std::optional<int> rankScore(const ScoreImage& image, float score);
+
+// Puts the entry at the position and moves the entries below it down one place, dropping the
+// last. When the displaced record was an empty slot, the slots below all become empty.
+void insertScore(ScoreImage& image, int position, float score, std::string_view initials);
+
+struct ScoreTableRead {
+    ScoreImage image;
+    bool readable =
+        true;  // false when the file exists but cannot be read (a missing file is empty)
+};
+
+// Reads the table without taking the lock: the file is only ever replaced whole, so a reader
+// sees either the old table or the new one.
+ScoreTableRead readScoreTable(const std::filesystem::path& path);
+
+// Creates an empty file when there is none; no harm done when that fails.
+void createScoreFileIfMissing(const std::filesystem::path& path);
+
+// The file that serialises the games writing the table; never the table file itself, which is
+// replaced by a rename while the lock is held.
+std::filesystem::path scoreLockPath(const std::filesystem::path& path);
+
+enum class SaveOutcome {
+    Saved,      // the entry is in the table on disk
+    NotRanked,  // by the time the lock was held, the entry no longer made the table
+    Failed,     // the file could not be read or replaced; the old file is untouched
+};
+
+// Ranks and inserts the entry under an exclusive lock against the table as it is on disk at
+// that moment, then replaces the file atomically: the new file is written in full beside the
+// old one, flushed and renamed over it. Bytes beyond the table are carried over unchanged.
+SaveOutcome saveScore(const std::filesystem::path& path, float score, std::string_view initials);
+
+}  // namespace cap

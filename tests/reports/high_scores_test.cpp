@@ -1,0 +1,297 @@
+#include "reports/high_scores.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/game_flow.h"
+#include "report_support.h"
+#include "reports/final_summary.h"
+#include "reports/score_file.h"
+#include "support/test_game.h"
+
+namespace cap {
+namespace {
+
+using test::CellColours;
+using test::coloursAt;
+using test::dumpScreen;
+using test::fixture;
+using test::readBytes;
+using test::writeBytes;
+
+// A completed twenty-year game whose last year ended with the given net worth.
+struct Finish : ::testing::Test {
+    test::TestGame t;
+    std::filesystem::path scores = t.game.scoresPath;
+
+    void startFrom(const std::string& name) { std::filesystem::copy_file(fixture(name), scores); }
+
+    // Keys: the initials (when asked), the summary's key and the table's key.
+    void finish(float netWorth, const std::string& keys) {
+        t.state.netWorth = netWorth;
+        t.state.netWorthHistory[20] = netWorth;
+        t.keys.type(keys);
+        EXPECT_THROW(showFinalSummary(t.game), GameEnded) << dumpScreen(t.screen);
+        EXPECT_EQ(t.keys.remaining(), 0u) << "keys left unread";
+    }
+
+    // The line of one position, without the blanks that follow it.
+    std::string tableLine(int position) const {
+        std::string line =
+            position < 10 ? t.screen.text(position + 8, 25, 56) : t.screen.text(18, 24, 57);
+        line.erase(line.find_last_not_of(' ') + 1);
+        return line;
+    }
+};
+
+struct FileCase {
+    const char* name;
+    const char* start;  // nullptr: no file
+    float netWorth;
+    const char* keys;
+    const char* expected;
+};
+
+class FinishIntoFile : public Finish, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FinishIntoFile, LeavesExactlyTheExpectedBytes) {
+    const FileCase& c = GetParam();
+    if (c.start) startFrom(c.start);
+    finish(c.netWorth, c.keys);
+    EXPECT_EQ(readBytes(scores), readBytes(fixture(c.expected)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FinishIntoFile,
+    ::testing::Values(
+        FileCase{"EqualScoreGoesBelowAndEmptySlotIsCopiedDown", "three.in", 500000, "JKL  ",
+                 "three_equal.out"},
+        FileCase{"EqualToThirdOfFullTableGoesFourth", "full.in", 800000, "EQL  ",
+                 "full_equal_3.out"},
+        FileCase{"EnteringAtTenReplacesOnlyTheLast", "full.in", 150000, "ZZZ  ", "full_at_10.out"},
+        FileCase{"EnteringAtOneShiftsAllAndDropsTheLast", "full.in", 2000000, "TOP  ",
+                 "full_at_1.out"},
+        FileCase{"TailBeyondTheTableIsKept", "long.in", 2000000, "TOP  ", "long_at_1.out"},
+        FileCase{"ShortFileWithAPartialRecord", "short.in", 700000, "MNO  ", "short_700000.out"},
+        FileCase{"FractionIsDropped", nullptr, 812345.67f, "FRC  ", "fraction.out"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Finish, ThreeGamesInOneRunEachInsertCorrectly) {
+    finish(300000, "AAA  ");
+    EXPECT_EQ(readBytes(scores), readBytes(fixture("run_1.out")));
+    finish(400000, "BBB  ");
+    EXPECT_EQ(readBytes(scores), readBytes(fixture("run_2.out")));
+    finish(350000, "CCC  ");
+    EXPECT_EQ(readBytes(scores), readBytes(fixture("run_3.out")));
+    EXPECT_EQ(tableLine(2), " 2  CCC   ................   350000");
+}
+
+TEST_F(Finish, EmptyTableAndNoGainAsksNothingAndShowsTenEmptyLines) {
+    for (float netWorth : {0.0f, -2500.0f}) {
+        finish(netWorth, "  ");
+        EXPECT_EQ(readBytes(scores), "") << "created empty, never written";
+        for (int r = 1; r <= 9; ++r)
+            EXPECT_EQ(tableLine(r), " " + std::to_string(r) + "        ................   0");
+        EXPECT_EQ(tableLine(10), " 10        ................   0");
+    }
+}
+
+TEST_F(Finish, TableScreenShowsTheRanking) {
+    startFrom("full.in");
+    t.useColour(true);
+    finish(812345.5f, "AB\r  ");
+    const Screen& s = t.screen;
+    EXPECT_EQ(s.text(1, 2, 79), std::string(34, '-') + "CAPITALIUM" + std::string(35, '-'));
+    EXPECT_EQ(s.text(2, 1, 1), "-");  // the 80th dash runs on to the next row
+    EXPECT_EQ(s.text(6, 32, 17), "HIGHEST NET WORTH");
+    EXPECT_EQ(s.text(7, 30, 21), std::string(21, '_'));
+    EXPECT_EQ(s.text(20, 30, 21), std::string(21, '_'));
+    EXPECT_EQ(tableLine(1), " 1  P01   ................   1000000");
+    EXPECT_EQ(tableLine(3), " 3  AB    ................   812345");  // Enter is a blank
+    EXPECT_EQ(tableLine(10), " 10  P09   ................   200000");
+    EXPECT_EQ(s.text(18, 24, 4), " 10 ");
+    EXPECT_EQ(s.text(17, 25, 3), " 9 ");  // the digits line up
+    EXPECT_EQ(s.text(23, 20, 43), "PRESS ANY KEY FOR A NEW FINANCIAL CHALLENGE");
+    EXPECT_EQ(s.cursorRow(), 23);
+    EXPECT_EQ(s.cursorColumn(), 54);
+    EXPECT_EQ(coloursAt(s, 12, 1), (CellColours{15, 1}));
+    EXPECT_EQ(s.border(), 1);
+    EXPECT_EQ(s.rowText(22), std::string(80, ' ')) << "no notice when all went well";
+}
+
+TEST_F(Finish, MonochromeTableIsWhiteOnBlack) {
+    t.useColour(false);
+    finish(0, "  ");
+    EXPECT_EQ(coloursAt(t.screen, 9, 25), (CellColours{15, 0}));
+}
+
+TEST(HighScorePrompt, AsksOnRow25AndEchoesEachKey) {
+    test::TestGame t;
+    test::WatchingKeyboard keys(t.screen);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random, t.game.scoresPath);
+    game.state.netWorth = 250000.9f;
+    keys.keys.type("X\rZ");
+    EXPECT_EQ(enterHighScore(game), ScoreNotice::None);
+    EXPECT_EQ(game.state.netWorth, 250000.0f);
+
+    ASSERT_EQ(keys.seen.size(), 3u);
+    const Screen& first = keys.seen[0];
+    EXPECT_EQ(first.text(25, 16, 12), "HIGH SCORE !");
+    EXPECT_EQ(coloursAt(first, 25, 16), (CellColours{31, 0}));
+    EXPECT_EQ(first.text(25, 28, 22), "  ENTER YOUR INITIALS:");
+    EXPECT_EQ(coloursAt(first, 25, 30), (CellColours{15, 0}));
+    EXPECT_EQ(first.cursorColumn(), 51);
+    EXPECT_EQ(keys.seen[1].text(25, 51, 1), "X");
+    EXPECT_EQ(keys.seen[2].cursorColumn(), 55);
+    EXPECT_EQ(t.screen.text(25, 51, 5), "X   Z");
+    EXPECT_EQ(t.screen.foreground(), 15);
+    EXPECT_EQ(t.screen.background(), 0);
+
+    const ScoreImage image = readScoreTable(t.game.scoresPath).image;
+    const HighScoreRecord top = image.read(1);
+    EXPECT_EQ(std::string(top.initialsField.begin(), top.initialsField.end()), "X Z  ");
+    EXPECT_EQ(top.score(), 250000.0);
+}
+
+TEST(HighScorePrompt, ExtendedKeysKeepBothCodesCutToFiveBytes) {
+    struct Case {
+        std::vector<Key> keys;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {{Key::character('A'), Key::extended(72), Key::character('\r')}, std::string("A\0H  ", 5)},
+        {{Key::extended(72), Key::extended(80), Key::extended(75)}, std::string("\0H\0P\0", 5)},
+    };
+    for (const Case& c : cases) {
+        test::TestGame t;
+        t.state.netWorth = 1000;
+        for (const Key& key : c.keys)
+            t.keys.press(key);
+        enterHighScore(t.game);
+        const HighScoreRecord top = readScoreTable(t.game.scoresPath).image.read(1);
+        EXPECT_EQ(std::string(top.initialsField.begin(), top.initialsField.end()), c.stored);
+    }
+}
+
+TEST_F(Finish, ExtendedKeyInitialsShowAsBlanksWhereTheZeroCodeIs) {
+    t.keys.press(Key::character('A')).extended(72).type("\r");
+    finish(1000, "  ");
+    EXPECT_EQ(tableLine(1), " 1  A H   ................   1000");
+}
+
+// The player's typing never holds the lock, and the entry is ranked again under the lock
+// against the table as another game has just left it.
+TEST(HighScoreRace, AnotherGameFinishingDuringTheTypingIsKeptAndRankedAbove) {
+    test::TestGame t;
+    const auto path = t.game.scoresPath;
+    std::filesystem::copy_file(fixture("three.in"), path);
+    test::WatchingKeyboard keys(t.screen);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random, path);
+    bool lockWasFree = false;
+    keys.onWait = [&](std::size_t wait) {
+        if (wait != 1) return;
+        const int fd = ::open(scoreLockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(fd, 0);
+        lockWasFree = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        EXPECT_EQ(saveScore(path, 950000, "RIV"), SaveOutcome::Saved);
+    };
+    game.state.netWorth = 920000;
+    keys.keys.type("ME ");
+    EXPECT_EQ(enterHighScore(game), ScoreNotice::None);
+    EXPECT_TRUE(lockWasFree);
+
+    const ScoreImage image = readScoreTable(path).image;
+    EXPECT_EQ(image.read(1).score(), 950000.0);
+    EXPECT_EQ(image.read(2).score(), 920000.0);
+    EXPECT_EQ(image.read(3).score(), 900000.0);
+    EXPECT_EQ(image.read(4).score(), 700000.0);
+    EXPECT_EQ(image.read(5).score(), 500000.0);
+}
+
+struct FaultCase {
+    const char* name;
+    void (*make)(const std::filesystem::path& scores);
+    const char* notice;
+};
+
+class UnsavableFile : public Finish, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(UnsavableFile, GameGoesOnAndThePlayerIsTold) {
+    const FaultCase& c = GetParam();
+    scores = t.folder / "table" / "SCARE";
+    t.game.scoresPath = scores;
+    c.make(scores);
+    finish(640000, "QQQ  ");
+    EXPECT_EQ(t.screen.rowText(22).find(c.notice) != std::string::npos, true)
+        << dumpScreen(t.screen);
+    EXPECT_EQ(t.screen.misplacedWrites(), 0);
+    EXPECT_EQ(tableLine(1), " 1        ................   0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnsavableFile,
+    ::testing::Values(FaultCase{"ScoresPathIsADirectory",
+                                [](const std::filesystem::path& scores) {
+                                    std::filesystem::create_directories(scores / "inside");
+                                },
+                                "YOUR SCORE WAS NOT SAVED"},
+                      FaultCase{"FolderIsMissing", [](const std::filesystem::path&) {},
+                                "YOUR SCORE WAS NOT SAVED"},
+                      FaultCase{"FolderIsAFile",
+                                [](const std::filesystem::path& scores) {
+                                    writeBytes(scores.parent_path(), "not a folder");
+                                },
+                                "YOUR SCORE WAS NOT SAVED"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(Finish, ADirectoryNamedLikeTheTableIsLeftAloneAfterABankruptcyToo) {
+    std::filesystem::create_directory(scores);
+    t.state.netWorth = -1;
+    t.keys.type(" ");
+    EXPECT_THROW(showHighScoreTable(t.game), GameEnded);
+    EXPECT_NE(t.screen.rowText(22).find("COULD NOT BE READ"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(scores));
+}
+
+TEST_F(Finish, RandomBytesNeitherCrashNorLoseTheTail) {
+    std::mt19937 engine(99);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 20; ++round) {
+        std::string noise(1280 + static_cast<std::size_t>(round) * 7, '\0');
+        for (char& ch : noise)
+            ch = static_cast<char>(byte(engine));
+        std::filesystem::remove(scores);
+        writeBytes(scores, noise);
+        const bool enters = rankScore(readScoreTable(scores).image, 3e6f).has_value();
+        finish(3e6f, enters ? "RND  " : "  ");
+        const std::string after = readBytes(scores);
+        ASSERT_EQ(after.size(), noise.size());
+        EXPECT_EQ(after.substr(1280), noise.substr(1280));
+        EXPECT_EQ(t.screen.misplacedWrites(), 0);
+        EXPECT_EQ(t.screen.text(18, 24, 4), " 10 ");
+    }
+}
+
+TEST_F(Finish, AHugeFileIsReadByItsHeadAndKeptWhole) {
+    startFrom("full.in");
+    constexpr std::uintmax_t huge = 8u << 20;
+    std::filesystem::resize_file(scores, huge);
+    finish(2000000, "TOP  ");
+    EXPECT_EQ(std::filesystem::file_size(scores), huge);
+    EXPECT_EQ(tableLine(1), " 1  TOP   ................   2000000");
+    std::ifstream in(scores, std::ios::binary);
+    std::string head(1280, '\0');
+    in.read(head.data(), 1280);
+    EXPECT_EQ(head, readBytes(fixture("full_at_1.out")));
+}
+
+}  // namespace
+}  // namespace cap
