@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct Palette {
 };
 const Palette colourPalette{true, {15, 1}, {15, 4}, {11, 1}, {10, 1}};
 const Palette monoPalette{false, {7, 0}, {0, 7}, {0, 7}, {0, 7}};
+
+void PrintTo(const Palette& p, std::ostream* os) {
+    *os << (p.colour ? "colour" : "monochrome");
+}
 
 std::string paletteName(const testing::TestParamInfo<Palette>& info) {
     return info.param.colour ? "Colour" : "Monochrome";
@@ -85,14 +90,54 @@ std::size_t queueFirstYearOffers(test::ScriptedRandom& random) {
     return random.remaining() - before;
 }
 
+// Remembers what the screen showed each time a tune played, and the menu's entry field at
+// every beep (which tells which typed choice was refused).
+class WatchingSpeaker : public test::ScriptedSpeaker {
+  public:
+    explicit WatchingSpeaker(const Screen& screen) : screen_(screen) {}
+    void playMusic(std::string_view music) override {
+        ScriptedSpeaker::playMusic(music);
+        left.push_back(screen_.text(22, 10, 17));
+        right.push_back(screen_.text(22, 55, 17));
+        colours.push_back(coloursAt(screen_, 22, 10));
+    }
+    void beep() override {
+        ScriptedSpeaker::beep();
+        refused.push_back(screen_.text(22, 48, 1));
+    }
+    std::vector<std::string> left, right, refused;
+    std::vector<CellColours> colours;
+
+  private:
+    const Screen& screen_;
+};
+
+// A game wired like TestGame's but with the watching speaker.
+struct WatchedGame {
+    explicit WatchedGame(bool colour) {
+        game.state.colorMonitor = colour;
+        if (colour) {
+            t.screen.setColours(15, 1, 1);
+        } else {
+            t.screen.setColours(7, 0, 0);
+        }
+    }
+    TestGame t;
+    WatchingSpeaker speaker{t.screen};
+    Game game{t.screen, t.keys, speaker, t.clock, t.random};
+};
+
 // Runs the menu until it returns or the scripted keys run out; true when it returned.
-bool runMenu(TestGame& t) {
+bool runMenu(Game& game) {
     try {
-        runYearMenu(t.game);
+        runYearMenu(game);
         return true;
     } catch (const InputClosed&) {
         return false;
     }
+}
+bool runMenu(TestGame& t) {
+    return runMenu(t.game);
 }
 
 class YearMenu : public testing::TestWithParam<Palette> {
@@ -253,26 +298,28 @@ TEST_P(YearMenu, RefusedChoicesBeepAndChangeNothing) {
 
 TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
     const Palette& p = GetParam();
-    const std::size_t draws = queueFirstYearOffers(t.random);
+    WatchedGame w(p.colour);
+    const GameState& s = w.game.state;
+    const std::size_t draws = queueFirstYearOffers(w.t.random);
     // Buy the oil, review (one holding listed, no sale), then try the oil again.
-    t.keys.type("2\r5\rN\r2\r");
+    w.t.keys.type("2\r5\rN\r2\r");
 
-    EXPECT_FALSE(runMenu(t));
-    const Screen& screen = t.screen;
+    EXPECT_FALSE(runMenu(w.game));
+    const Screen& screen = w.t.screen;
     SCOPED_TRACE(dumpScreen(screen));
-    EXPECT_EQ(t.random.drawsTaken(), draws);
-    EXPECT_EQ(t.state.redisplayOffers, 1);
-    EXPECT_EQ(t.speaker.beeps(), 1);
-    EXPECT_EQ(t.state.holdingCount, 1);
-    EXPECT_EQ(t.state.cashAlarmGuard, -1);
+    EXPECT_EQ(w.t.random.drawsTaken(), draws);
+    EXPECT_EQ(s.redisplayOffers, 1);
+    EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
+    EXPECT_EQ(s.holdingCount, 1);
+    EXPECT_EQ(s.cashAlarmGuard, -1);
 
     // The menu as a first start with the same draws would show it, apart from the marker.
     TestGame first;
     first.useColour(p.colour);
     queueFirstYearOffers(first.random);
-    first.state.cash = t.state.cash;
-    first.state.netWorth = t.state.netWorth;
-    first.state.oilGasValue = t.state.oilGasValue;
+    first.state.cash = s.cash;
+    first.state.netWorth = s.netWorth;
+    first.state.oilGasValue = s.oilGasValue;
     EXPECT_FALSE(runMenu(first));
     for (int row = 1; row <= 21; ++row)
         EXPECT_EQ(screen.rowText(row), first.screen.rowText(row)) << "row " << row;
@@ -282,17 +329,18 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
 }
 
 TEST_P(YearMenu, ABoughtOfferStaysBoughtAfterItsHoldingIsSold) {
-    presetOffers(t.state);
+    WatchedGame w(GetParam().colour);
+    presetOffers(w.game.state);
     // Buy the stock, sell it in the review, come back and try to buy it again.
-    t.keys.type("2\r5\rY\r1\r");
-    t.keys.type(" ");  // the key pause of the review that has nothing left to list
-    t.keys.type("2\r4\r");
+    w.t.keys.type("2\r5\rY\r1\r");
+    // The sale summary's key pause, then that of the review with nothing left to list.
+    w.t.keys.type("  ");
+    w.t.keys.type("2\r4\r");
 
-    EXPECT_TRUE(runMenu(t)) << dumpScreen(t.screen);
-    EXPECT_EQ(t.state.holdingCount, 0);
-    EXPECT_EQ(t.state.boughtOffer[2], 2);
-    EXPECT_GE(t.speaker.beeps(), 1);
-    EXPECT_EQ(t.speaker.log().back(), "beep");
+    EXPECT_TRUE(runMenu(w.game)) << dumpScreen(w.t.screen);
+    EXPECT_EQ(w.game.state.holdingCount, 0);
+    EXPECT_EQ(w.game.state.boughtOffer[2], 2);
+    EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, YearMenu, testing::Values(colourPalette, monoPalette),
@@ -321,23 +369,6 @@ TEST(YearMenuItem4, NamesTheNextYearOrTheFinalSummary) {
 }
 
 // ---- The cash check ---------------------------------------------------------------------
-
-// Remembers what the screen showed each time a tune played.
-class WatchingSpeaker : public test::ScriptedSpeaker {
-  public:
-    explicit WatchingSpeaker(const Screen& screen) : screen_(screen) {}
-    void playMusic(std::string_view music) override {
-        ScriptedSpeaker::playMusic(music);
-        left.push_back(screen_.text(22, 10, 17));
-        right.push_back(screen_.text(22, 55, 17));
-        colours.push_back(coloursAt(screen_, 22, 10));
-    }
-    std::vector<std::string> left, right;
-    std::vector<CellColours> colours;
-
-  private:
-    const Screen& screen_;
-};
 
 class CashAlarm : public testing::TestWithParam<Palette> {
   protected:
@@ -400,6 +431,7 @@ TEST(CheckCashRequired, AlarmOnlyForAShortfallWithANegativeGuard) {
         {"oil costs its price", Category::OilAndGas, 12000, 50000, -1, 38000, false},
         // The sale question passes cash itself as the guard.
         {"short, but cash not negative", Category::RealEstate, 7000, 100, 100, -6900, false},
+        {"short with no cash at all", Category::StocksAndBonds, 7000, 0, 0, -7000, false},
         {"cash negative", Category::RealEstate, 7000, -50, -50, -7050, true},
     };
     for (const CheckCase& c : cases) {
