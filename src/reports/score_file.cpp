@@ -148,7 +148,8 @@ bool replaceTable(const std::filesystem::path& path, const ScoreImage& image, Fi
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     FileHandle out(fd);
-    bool ok = (mode == 0 || ::fchmod(fd, mode) == 0) &&
+    // The new table keeps the old file's permissions.
+    bool ok = (!old.valid() || ::fchmod(fd, mode) == 0) &&
               writeAll(fd, image.bytes.data(), image.bytes.size()) &&
               (!old.valid() || copyRest(old.get(), fd)) && ::fsync(fd) == 0;
     ok = out.close() && ok;
