@@ -221,33 +221,38 @@ void Terminal::State::drawTooSmall() {
             putCell(y, x, plain);
     }
 
-    const std::string request =
-        "Please make this window at least " + std::to_string(Screen::columns) + " x " +
-        std::to_string(Screen::rows) + " characters. It is now " + std::to_string(columns) + " x " +
-        std::to_string(lines) + "; the game goes on where it was once the window is big enough.";
-    // Word-wrapped to the width there is.
-    std::vector<std::string> wrapped;
+    // Three sentences, each wrapped to the width there is; '~' keeps "80 x 25" on one line.
+    const std::array<std::string, 3> sentences = {
+        "Please make this window at least " + std::to_string(Screen::columns) + "~x~" +
+            std::to_string(Screen::rows) + " characters.",
+        "It is now " + std::to_string(columns) + "~x~" + std::to_string(lines) + ".",
+        "The game goes on where it was once the window is big enough.",
+    };
     const std::size_t width = static_cast<std::size_t>(std::max(columns - 2, 1));
-    std::string line;
-    std::size_t start = 0;
-    while (start < request.size()) {
-        std::size_t end = request.find(' ', start);
-        if (end == std::string::npos) end = request.size();
-        std::string word = request.substr(start, end - start);
-        start = end + 1;
-        while (word.size() > width) {
-            if (!line.empty()) wrapped.push_back(std::move(line)), line.clear();
-            wrapped.push_back(word.substr(0, width));
-            word.erase(0, width);
+    std::vector<std::string> wrapped;
+    for (const std::string& sentence : sentences) {
+        std::string line;
+        std::size_t start = 0;
+        while (start < sentence.size()) {
+            std::size_t end = sentence.find(' ', start);
+            if (end == std::string::npos) end = sentence.size();
+            std::string word = sentence.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                wrapped.push_back(line);
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            line += word;
+            while (line.size() > width) {
+                wrapped.push_back(line.substr(0, width));
+                line.erase(0, width);
+            }
         }
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            wrapped.push_back(std::move(line));
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
+        if (!line.empty()) wrapped.push_back(line);
     }
-    if (!line.empty()) wrapped.push_back(line);
+    for (std::string& line : wrapped)
+        std::replace(line.begin(), line.end(), '~', ' ');
 
     const int height = static_cast<int>(wrapped.size());
     const int first = std::max((lines - height) / 2, 0);

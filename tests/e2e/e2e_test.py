@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the game in a real terminal (tmux).
+
+Usage: e2e_test.py BINARY CASE      (CASE "list" prints the cases)
+
+Each case starts the built game in its own detached tmux server, plays it with keys and checks
+what a player would see: text at its place, colours, the margin, the way the game ends."""
+
+import os
+import pty
+import re
+import signal
+import subprocess
+import sys
+import time
+
+from tmux_session import (DEFAULT_TIMEOUT, TIME_SCALE, E2EFailure, Session, wait_for_exit)
+
+BINARY = None
+
+TITLE_PROMPT = "(press any key to continue)"
+WELCOME_LINE = "$$$$$       WELCOME TO CAPITALIUM       $$$$$"
+MONITOR_QUESTION = "  PLEASE INDICATE MONITOR TYPE:  "
+TOO_SMALL = "Please make this window at least 80 x 25 characters."
+
+# PC colours
+BLACK, BLUE, CYAN, RED, GREY, LIGHT_CYAN, WHITE = 0, 1, 3, 4, 7, 11, 15
+
+
+def check(condition, message, session=None):
+    if not condition:
+        if session is not None:
+            message += "\nthe pane shows:\n" + session.dump()
+        raise E2EFailure(message)
+
+
+def game_command(session, *extra):
+    return [BINARY, "--seed", "1", "--scores", os.path.join(session.tmpdir, "scores"),
+            "--no-sound", *extra]
+
+
+def expect_colours(session, row, column, foreground, background, cells=None, what=""):
+    cell = session.screen_cell(row, column, cells)
+    check(cell.pc_foreground() == foreground and cell.bg == background,
+          f"{what} at row {row}, column {column}: expected colours ({foreground}, {background}), "
+          f"found {cell!r}", session)
+
+
+def expect_texts(session, texts):
+    """texts: (row, column, text) on the game screen, read from one capture."""
+    lines = session.lines()
+    for row, column, text in texts:
+        found = session.screen_text(row, column, len(text), lines)
+        check(found == text, f"row {row}, column {column}: expected {text!r}, found {found!r}",
+              session)
+
+
+def to_monitor_question(session):
+    session.wait_for_text(TITLE_PROMPT, 23, 26)
+    session.keys("Space")
+    session.wait_for_text(WELCOME_LINE, 2, 18)
+    session.keys("Enter")
+    session.wait_for_text(MONITOR_QUESTION, 10, 24)
+
+
+# --- cases ----------------------------------------------------------------------------------
+
+def case_command_line():
+    def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE):
+        return subprocess.run([BINARY, *args], stdin=stdin, stdout=stdout,
+                              stderr=subprocess.PIPE, text=True, timeout=DEFAULT_TIMEOUT)
+
+    help_run = run(["--help"])
+    check(help_run.returncode == 0, f"--help exits {help_run.returncode}")
+    check(help_run.stdout.startswith("Usage: capitalium") and "--seed" in help_run.stdout,
+          f"--help prints {help_run.stdout!r}")
+    check(help_run.stderr == "", f"--help writes to stderr: {help_run.stderr!r}")
+
+    version_run = run(["--version"])
+    check(version_run.returncode == 0, f"--version exits {version_run.returncode}")
+    check(re.fullmatch(r"capitalium \d+\.\d+\.\d+\n", version_run.stdout) is not None,
+          f"--version prints {version_run.stdout!r}")
+
+    for args in (["--bogus"], ["--seed", "abc"], ["--seed"], ["extra"]):
+        bad = run(args)
+        check(bad.returncode == 2, f"{args} exits {bad.returncode}, not 2")
+        check(bad.stdout == "", f"{args} writes to stdout: {bad.stdout!r}")
+        check(bad.stderr.count("\n") == 1 and bad.stderr.startswith("capitalium: "),
+              f"{args} should write one line to stderr, wrote {bad.stderr!r}")
+
+    # Without a terminal on either side the game refuses to start.
+    master, slave = pty.openpty()
+    try:
+        for stdin, stdout, what in ((subprocess.DEVNULL, slave, "stdin not a terminal"),
+                                    (slave, subprocess.PIPE, "stdout not a terminal")):
+            no_tty = run(["--no-sound"], stdin=stdin, stdout=stdout)
+            check(no_tty.returncode == 1, f"{what}: exits {no_tty.returncode}, not 1")
+            check(no_tty.stderr.count("\n") == 1 and "terminal" in no_tty.stderr,
+                  f"{what}: should write one line to stderr, wrote {no_tty.stderr!r}")
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
+def case_title_and_welcome():
+    with Session("title") as s:
+        s.start(game_command(s))
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        lines = s.lines()
+        banner = [s.screen_text(row, 1, 80, lines) for row in range(7, 12)]
+        for row, text in zip(range(7, 12), banner):
+            check(set(text) <= {"$", " "} and "$$" in text and text[:5] == "     ",
+                  f"banner row {row} should be '$' strokes from column 6: {text!r}", s)
+        cells = s.cells()
+        dollar = banner[0].index("$") + 1
+        expect_colours(s, 7, dollar, WHITE, BLACK, cells, "the banner")
+        expect_colours(s, 23, 26, WHITE, BLACK, cells, "the title prompt")
+
+        # A cursor key is one key: the welcome screen comes and stays.
+        s.keys("Up")
+        s.wait_for_text(WELCOME_LINE, 2, 18)
+        expect_texts(s, [
+            (6, 8, "YOU HAVE JUST INHERITED ONE HUNDRED THOUSAND DOLLARS.  YOUR CURRENT "),
+            (8, 8, "BECOME FINANCIALLY INDEPENDENT WITHIN A TWENTY YEAR PERIOD."),
+            (15, 8, "OF TRANSACTION."),
+            (20, 8, "NOW READY TO TEST YOUR INVESTMENT SKILLS."),
+            (25, 28, "PRESS ANY KEY TO CONTINUE"),
+        ])
+        check(not any(TITLE_PROMPT in line for line in s.lines()), "the title is still shown", s)
+        expect_colours(s, 6, 8, LIGHT_CYAN, BLACK, what="the welcome text")
+        s.assert_unchanged(s.snapshot())
+
+        # So is a function key: the monitor question comes next.
+        s.keys("F5")
+        s.wait_for_text(MONITOR_QUESTION, 10, 24)
+
+
+def case_escape_is_one_key():
+    with Session("escape") as s:
+        s.start(game_command(s))
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        s.keys("Escape")
+        s.wait_for_text(WELCOME_LINE, 2, 18, timeout=2 * TIME_SCALE)
+        s.assert_unchanged(s.snapshot())
+
+
+def case_first_status_header():
+    with Session("header") as s:
+        s.start(game_command(s))
+        to_monitor_question(s)
+        expect_texts(s, [
+            (1, 38, "YEAR 1 "),
+            (3, 4, "CASH"), (3, 14, "REAL ESTATE"), (3, 30, "STKS/BNDS"), (3, 44, "OIL/GAS"),
+            (3, 57, "DEBT"), (3, 67, "NET WORTH"),
+            (4, 2, " 105000 "), (4, 15, " 0 "), (4, 30, " 0 "), (4, 44, " 0 "), (4, 55, " 0 "),
+            (4, 67, " 105000 "),
+            (5, 1, "-" * 79 + " "),
+            (25, 3, "ECON CLMT: EQUILIBRIUM"), (25, 29, " CERT: 50 %"),
+            (25, 46, "PRIME: 8.8 %"), (25, 64, "MNY MKT: 7.6 %"),
+        ])
+        cells = s.cells()
+        expect_colours(s, 3, 4, WHITE, BLACK, cells, "a header label")
+        expect_colours(s, 4, 3, WHITE, BLACK, cells, "a header value before the question")
+        expect_colours(s, 25, 3, WHITE, BLACK, cells, "the economy line")
+
+
+def case_monitor_question():
+    with Session("monitor") as s:
+        s.start(game_command(s))
+        to_monitor_question(s)
+        expect_texts(s, [
+            (9, 24, " " * 33),
+            (10, 24, MONITOR_QUESTION),
+            (12, 24, "       1 - Monochrome            "),
+            (14, 24, "       2 - Color                 "),
+            (17, 24, "  ENTER 1 OR 2                   "),
+            (18, 24, " " * 33),
+        ])
+        cells = s.cells()
+        for row, column in ((9, 24), (10, 26), (17, 56)):
+            expect_colours(s, row, column, BLACK, GREY, cells, "the question box")
+        before = s.snapshot()
+        for key in ("3", "Y", "Enter", "Escape", "Up", "F1", "BSpace", "Home", "NPage", "0"):
+            s.keys(key)
+        s.assert_unchanged(before, settle=1.0)
+
+
+def case_colour_palette():
+    with Session("colour", 100, 30) as s:
+        s.start(game_command(s))
+        to_monitor_question(s)
+        s.keys("2")
+        s.wait_for_text("5. REVIEW EXISTING INVESTMENTS", 19, 10)
+        expect_texts(s, [(17, 10, "4. ADVANCE TO YEAR  2 "), (22, 30, "ENTER SELECTION ?"),
+                         (7, 43, "RISK:"), (1, 4, "CASH")])
+        cells = s.cells()
+        expect_colours(s, 19, 10, WHITE, BLUE, cells, "the menu text")
+        expect_colours(s, 1, 4, WHITE, BLUE, cells, "a balance label")
+        expect_colours(s, 2, 3, GREY, BLUE, cells, "a balance value")
+        expect_colours(s, 7, 43, LIGHT_CYAN, BLUE, cells, "a risk line")
+        expect_colours(s, 5, 10, WHITE, BLUE, cells, "an offer number")
+        top, left = s.origin()
+        for y, x in ((0, 0), (top + 10, left - 1), (top + 10, left + 80), (29, 99)):
+            check(cells[y][x].bg == BLUE, f"the margin at pane ({y}, {x}) should be blue: "
+                  f"{cells[y][x]!r}", s)
+
+
+def case_monochrome_palette():
+    with Session("mono", 100, 30) as s:
+        s.start(game_command(s))
+        to_monitor_question(s)
+        s.keys("1")
+        s.wait_for_text("5. REVIEW EXISTING INVESTMENTS", 19, 10)
+        cells = s.cells()
+        expect_colours(s, 19, 10, GREY, BLACK, cells, "the menu text")
+        expect_colours(s, 2, 3, GREY, BLACK, cells, "a balance value")
+        expect_colours(s, 7, 43, BLACK, GREY, cells, "a risk line")
+        top, left = s.origin()
+        for y, x in ((0, 0), (top + 10, left - 1), (top + 10, left + 80), (29, 99)):
+            check(cells[y][x].bg == BLACK, f"the margin at pane ({y}, {x}) should be black: "
+                  f"{cells[y][x]!r}", s)
+
+
+def case_border_margin():
+    with Session("border", 100, 30) as s:
+        s.start(game_command(s))
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        top, left = s.origin()
+        check((top, left) == (2, 10), f"origin {(top, left)}")
+        lines = s.lines()
+        check(lines[top + 22][left + 25: left + 25 + len(TITLE_PROMPT)] == TITLE_PROMPT,
+              "the screen is not centred", s)
+        cells = s.cells()
+        margin = [(0, 0), (1, 50), (top, left - 1), (top + 24, left + 80), (top + 25, 0),
+                  (29, 99), (15, 0), (15, 99)]
+        for y, x in margin:
+            check(cells[y][x].bg == BLUE and cells[y][x].ch == " ",
+                  f"the margin at pane ({y}, {x}) should be a blue blank: {cells[y][x]!r}", s)
+        for y, x in ((top, left), (top + 24, left + 79), (top + 12, left + 40)):
+            check(cells[y][x].bg == BLACK, f"the screen at pane ({y}, {x}) should be black: "
+                  f"{cells[y][x]!r}", s)
+
+
+def case_too_small_window():
+    with Session("small", 70, 20) as s:
+        s.start(game_command(s))
+        s.wait_for_text(TOO_SMALL)
+        s.wait_for_text("It is now 70 x 20.")
+        s.resize(80, 25)
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        s.keys("Space")
+        s.wait_for_text(WELCOME_LINE, 2, 18)
+
+        s.resize(79, 30)
+        s.wait_for_text("It is now 79 x 30.")
+        # A key typed while the game cannot be seen is dropped.
+        s.keys("x")
+        time.sleep(0.3 * TIME_SCALE)
+        s.resize(100, 30)
+        s.wait_for_text(WELCOME_LINE, 2, 18)
+        expect_texts(s, [(25, 28, "PRESS ANY KEY TO CONTINUE")])
+        expect_colours(s, 2, 18, LIGHT_CYAN, BLACK, what="the welcome screen after resizing")
+        s.assert_unchanged(s.snapshot())
+        s.keys("y")
+        s.wait_for_text(MONITOR_QUESTION, 10, 24)
+
+
+def case_eight_colour_terminal():
+    with Session("eight", term="screen") as s:
+        s.start(game_command(s))
+        to_monitor_question(s)
+        cells = s.cells()
+        cell = s.screen_cell(3, 4, cells)
+        check(cell.bold and cell.fg == GREY and cell.bg == BLACK,
+              f"bright white should be bold grey on eight colours: {cell!r}", s)
+        expect_colours(s, 10, 26, BLACK, GREY, cells, "the question box")
+
+
+def case_terminal_without_colour():
+    with Session("vt100", term="vt100") as s:
+        s.start(game_command(s))
+        to_monitor_question(s)
+        cells = s.cells()
+        box = s.screen_cell(10, 26, cells)
+        check(box.reverse and box.fg is None and box.bg is None,
+              f"black on grey should be reverse video without colour: {box!r}", s)
+        label = s.screen_cell(3, 4, cells)
+        check(not label.reverse and label.fg is None, f"a header label: {label!r}", s)
+
+
+def _stop_by(key_or_signal, expected_status):
+    with Session(f"stop{expected_status}") as s:
+        s.start(game_command(s), shell_after='echo "exit status $?"; stty -a; exec sleep 600')
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        shell = s.pane_pid()
+        with open(f"/proc/{shell}/task/{shell}/children") as f:
+            game = int(f.read().split()[0])
+        if isinstance(key_or_signal, str):
+            s.keys(key_or_signal)
+        else:
+            os.kill(game, key_or_signal)
+        s.wait_for_text(f"exit status {expected_status}", timeout=5 * TIME_SCALE)
+        wait_for_exit(game, "after the signal")
+        text = "\n".join(s.lines())
+        check(re.search(r"(?<![-\w])icanon\b", text) and re.search(r"(?<![-\w])echo\b", text),
+              "the terminal is not back in its normal mode (icanon, echo)", s)
+        check(TITLE_PROMPT not in text, "the game screen was not taken down", s)
+
+
+def case_interrupt_key():
+    _stop_by("C-c", 128 + signal.SIGINT)
+
+
+def case_terminate_signal():
+    _stop_by(signal.SIGTERM, 128 + signal.SIGTERM)
+
+
+def case_hangup_signal():
+    _stop_by(signal.SIGHUP, 128 + signal.SIGHUP)
+
+
+def case_pane_killed():
+    with Session("killed") as s:
+        s.start(game_command(s))
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        game = s.pane_pid()
+        s.tmux("kill-pane", "-t", "game")
+        wait_for_exit(game, "after its pane was killed", timeout=10 * TIME_SCALE)
+
+
+def case_idle_wait_uses_no_cpu():
+    with Session("idle") as s:
+        s.start(game_command(s))
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        game = s.pane_pid()
+
+        def cpu_ticks():
+            with open(f"/proc/{game}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return int(fields[11]) + int(fields[12])  # utime + stime
+
+        before = cpu_ticks()
+        time.sleep(2)
+        used = (cpu_ticks() - before) / os.sysconf("SC_CLK_TCK")
+        # A blocked wait uses nothing; a polling loop would show here.
+        check(used < 0.2, f"waiting for a key used {used:.2f} s of CPU in 2 s", s)
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main(argv):
+    global BINARY
+    if len(argv) == 2 and argv[1] == "list":
+        print("\n".join(CASES))
+        return 0
+    if len(argv) != 3 or argv[2] not in CASES:
+        print(f"usage: {argv[0]} BINARY CASE (one of: {', '.join(CASES)})", file=sys.stderr)
+        return 2
+    BINARY = os.path.abspath(argv[1])
+    try:
+        CASES[argv[2]]()
+    except E2EFailure as failure:
+        print(f"FAILED {argv[2]}: {failure}", file=sys.stderr)
+        return 1
+    print(f"passed {argv[2]}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "console/terminal/curses_mapping.h"
+// Last: curses defines names that must not meet the other headers.
+#include "console/terminal/curses.h"
+
+namespace cap::terminal {
+namespace {
+
+struct KeyCase {
+    const char* what;
+    bool isKeyCode;
+    int value;
+    std::optional<Key> key;
+};
+
+TEST(TerminalKeys, TranslateToPcKeys) {
+    const KeyCase cases[] = {
+        {"Enter as carriage return", false, '\r', Key::character(13)},
+        {"Enter as line feed", false, '\n', Key::character(13)},
+        {"keypad Enter", true, KEY_ENTER, Key::character(13)},
+        {"Backspace key code", true, KEY_BACKSPACE, Key::character(8)},
+        {"Backspace as DEL", false, 127, Key::character(8)},
+        {"Backspace as Ctrl+H", false, 8, Key::character(8)},
+        {"Escape", false, 27, Key::character(27)},
+        {"Tab", false, '\t', Key::character(9)},
+        {"digit", false, '1', Key::character('1')},
+        {"letter", false, 'y', Key::character('y')},
+        {"blank", false, ' ', Key::character(' ')},
+        {"accented letter", false, 0xE9, Key::character(130)},
+        {"pound sign", false, 0xA3, Key::character(156)},
+        {"euro sign, not on the PC", false, 0x20AC, std::nullopt},
+        {"F1", true, KEY_F(1), Key::extended(59)},
+        {"F10", true, KEY_F(10), Key::extended(68)},
+        {"Home", true, KEY_HOME, Key::extended(71)},
+        {"Up", true, KEY_UP, Key::extended(72)},
+        {"Page Up", true, KEY_PPAGE, Key::extended(73)},
+        {"Left", true, KEY_LEFT, Key::extended(75)},
+        {"Right", true, KEY_RIGHT, Key::extended(77)},
+        {"End", true, KEY_END, Key::extended(79)},
+        {"Down", true, KEY_DOWN, Key::extended(80)},
+        {"Page Down", true, KEY_NPAGE, Key::extended(81)},
+        {"Insert", true, KEY_IC, Key::extended(82)},
+        {"Delete", true, KEY_DC, Key::extended(83)},
+        {"keypad upper left", true, KEY_A1, Key::extended(71)},
+        {"mouse event", true, KEY_MOUSE, std::nullopt},
+        {"resize", true, KEY_RESIZE, std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(translateKey(c.isKeyCode, c.value), c.key) << c.what;
+    }
+}
+
+TEST(TerminalColours, CursesCountsRedBeforeBlue) {
+    EXPECT_EQ(cursesColour(0), COLOR_BLACK);
+    EXPECT_EQ(cursesColour(1), COLOR_BLUE);
+    EXPECT_EQ(cursesColour(3), COLOR_CYAN);
+    EXPECT_EQ(cursesColour(4), COLOR_RED);
+    EXPECT_EQ(cursesColour(6), COLOR_YELLOW);
+    EXPECT_EQ(cursesColour(7), COLOR_WHITE);
+    EXPECT_EQ(cursesColour(9), COLOR_BLUE);  // bright colours add brightness, not hue
+}
+
+// Every PC pair is shown in its own colours: the pair chosen holds the requested foreground
+// and background, within the pairs the terminal must have, and never pair 0.
+TEST(TerminalColours, EveryPairShowsItsColours) {
+    for (const ColourDepth depth : {ColourDepth::eight, ColourDepth::sixteen}) {
+        for (int fg = 0; fg < 16; ++fg) {
+            for (int bg = 0; bg < 8; ++bg) {
+                SCOPED_TRACE(testing::Message() << "depth " << static_cast<int>(depth) << " fg "
+                                                << fg << " bg " << bg);
+                const CellLook look = cellLook(depth, fg, bg);
+                ASSERT_GE(look.pair, 1);
+                ASSERT_LT(look.pair, pairsNeeded(depth));
+                EXPECT_FALSE(look.reverse);
+                EXPECT_EQ(look.pair % 8, bg);
+                const int shownFg = depth == ColourDepth::eight ? fg % 8 : fg;
+                if (fg % 8 == 0 && bg == 0 && (depth == ColourDepth::eight || fg == 0)) {
+                    // Pair 0 is the terminal's: black on black is drawn blank, dark grey dim.
+                    EXPECT_EQ(look.blank, fg == 0);
+                    EXPECT_EQ(look.dim, fg == 8);
+                } else {
+                    EXPECT_EQ(look.pair / 8, shownFg);
+                    EXPECT_FALSE(look.blank);
+                }
+                EXPECT_EQ(look.bold, depth == ColourDepth::eight && fg >= 8 && !look.dim);
+            }
+        }
+    }
+}
+
+TEST(TerminalColours, WithoutColourLighterBackgroundsAreReversed) {
+    struct Case {
+        int fg, bg;
+        bool reverse, bold;
+    };
+    const Case cases[] = {
+        {0, 7, true, false},   // the monitor question box
+        {7, 0, false, false},  // monochrome normal text
+        {15, 1, false, true},  // colour normal text
+        {15, 4, false, true},  // a bought offer
+        {11, 0, false, true},  // the welcome screen
+        {1, 2, true, false},   // blue on green: green is lighter
+        {10, 7, false, true},  // light green on grey
+    };
+    for (const Case& c : cases) {
+        const CellLook look = cellLook(ColourDepth::none, c.fg, c.bg);
+        EXPECT_EQ(look.reverse, c.reverse) << c.fg << " on " << c.bg;
+        EXPECT_EQ(look.bold, c.bold) << c.fg << " on " << c.bg;
+        EXPECT_EQ(look.pair, 0);
+    }
+    EXPECT_TRUE(lighter(7, 0));
+    EXPECT_FALSE(lighter(1, 15));
+}
+
+}  // namespace
+}  // namespace cap::terminal
