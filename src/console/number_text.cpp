@@ -34,8 +34,8 @@ std::string numberToText(float value) {
     const int count = static_cast<int>(digits.size());
 
     if (exponent > largestPlainExponent || exponent < smallestPlainExponent) {
-        text += digits.substr(0, 1);
-        if (count > 1) text += "." + digits.substr(1);
+        text.push_back(digits[0]);
+        if (count > 1) text.append(1, '.').append(digits, 1);
         char tail[8];
         std::snprintf(tail, sizeof tail, "E%+03d", exponent);
         return text + tail;
@@ -44,9 +44,10 @@ std::string numberToText(float value) {
         text += digits + std::string(static_cast<std::size_t>(exponent - (count - 1)), '0');
     } else if (exponent >= 0) {
         const auto whole = static_cast<std::size_t>(exponent + 1);
-        text += digits.substr(0, whole) + "." + digits.substr(whole);
+        text.append(digits, 0, whole).append(1, '.').append(digits, whole);
     } else {
-        text += "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        // Appending piece by piece also keeps GCC 12's -Wrestrict quiet at -O3.
+        text.append(1, '.').append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
     }
     return text;
 }
