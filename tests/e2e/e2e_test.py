@@ -6,15 +6,21 @@ Usage: e2e_test.py BINARY CASE      (CASE "list" prints the cases)
 Each case starts the built game in its own detached tmux server, plays it with keys and checks
 what a player would see: text at its place, colours, the margin, the way the game ends."""
 
+import fcntl
 import os
 import pty
 import re
+import select
 import signal
+import struct
 import subprocess
 import sys
+import tempfile
+import termios
 import time
 
-from tmux_session import (DEFAULT_TIMEOUT, TIME_SCALE, E2EFailure, Session, wait_for_exit)
+from tmux_session import (DEFAULT_TIMEOUT, POLL_INTERVAL, TIME_SCALE, E2EFailure, Session,
+                          wait_for_exit)
 
 BINARY = None
 
@@ -326,6 +332,44 @@ def case_pane_killed():
         game = s.pane_pid()
         s.tmux("kill-pane", "-t", "game")
         wait_for_exit(game, "after its pane was killed", timeout=10 * TIME_SCALE)
+
+
+def case_terminal_gone_without_hangup():
+    """The terminal closes under a game that is not its session leader, so no hang-up signal
+    comes: the key wait sees the end of input and the game ends normally."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
+    env.pop("LC_ALL", None)
+    os.set_blocking(master, False)
+    with tempfile.TemporaryDirectory(prefix="capitalium-e2e-") as tmp:
+        game = subprocess.Popen([BINARY, "--seed", "1", "--no-sound", "--scores",
+                                 os.path.join(tmp, "scores")],
+                                stdin=slave, stdout=slave, stderr=subprocess.PIPE, env=env)
+        os.close(slave)
+        try:
+            # Read what the game draws (so it never blocks on a full terminal) until the title
+            # prompt has gone out.
+            seen = b""
+            deadline = time.monotonic() + DEFAULT_TIMEOUT
+            while TITLE_PROMPT.encode() not in seen:
+                check(time.monotonic() < deadline, f"no title screen; the game wrote {seen!r}")
+                select.select([master], [], [], POLL_INTERVAL)
+                try:
+                    seen += os.read(master, 65536)
+                except BlockingIOError:
+                    pass
+        finally:
+            os.close(master)
+        try:
+            status = game.wait(timeout=DEFAULT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            game.kill()
+            game.wait()
+            raise E2EFailure("the game went on after its terminal closed")
+        stderr = game.stderr.read().decode(errors="replace")
+        game.stderr.close()
+        check(status == 0, f"the game exited with {status} after its terminal closed: {stderr}")
 
 
 def case_idle_wait_uses_no_cpu():
