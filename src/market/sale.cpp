@@ -39,19 +39,23 @@ void soundAlarmWhileShort(Game& game) {
 
 enum class Selection { AskAgain, Sold };
 
+// A number that names no holding is refused at the item prompt itself; 99 is the way back to
+// the sell question.
 Selection selectAndSell(Game& game) {
     Screen& screen = game.screen;
-    screen.write(questionRow, questionColumn, std::string(51, ' '));
-    screen.write(questionRow, questionColumn, "ENTER ITEM NUMBER                            ");
-    const std::string entry = readEntry(game, EntryKind::ItemNumber);
-    const int item = static_cast<int>(std::lround(textToNumber(entry)));
-    if (item == backToQuestion) return Selection::AskAgain;
-    if (item == 0 || item > game.state.holdingCount) {
-        game.speaker.beep();
-        return Selection::AskAgain;
+    for (;;) {
+        screen.write(questionRow, questionColumn, std::string(51, ' '));
+        screen.write(questionRow, questionColumn, "ENTER ITEM NUMBER                            ");
+        const std::string entry = readEntry(game, EntryKind::ItemNumber);
+        const int item = static_cast<int>(std::lround(textToNumber(entry)));
+        if (item == backToQuestion) return Selection::AskAgain;
+        if (item == 0 || item > game.state.holdingCount) {
+            game.speaker.beep();
+            continue;
+        }
+        sellHolding(game, item);
+        return Selection::Sold;
     }
-    sellHolding(game, item);
-    return Selection::Sold;
 }
 
 float& categoryTotal(GameState& s, Category category) {

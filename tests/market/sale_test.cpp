@@ -187,21 +187,51 @@ TEST_F(SaleQuestion, ItemNinetyNineGoesBackToTheQuestionWithoutSelling) {
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
-TEST_F(SaleQuestion, EmptyAnswersAndItemsOutOfRangeBeepAndAskAgain) {
-    t.keys.type("\r");      // empty answer to the question
-    t.keys.type("Y\r\r");   // empty item number, which is item 0
-    t.keys.type("Y\r4\r");  // one past the last item
+TEST_F(SaleQuestion, AnEmptyAnswerBeepsAndAsksTheQuestionAgain) {
+    t.keys.type("\r");  // Enter alone
     t.keys.type("N\r");
 
     EXPECT_EQ(askToSell(t.game), ReviewOutcome::Finished);
 
-    EXPECT_EQ(t.speaker.beeps(), 3);
+    EXPECT_EQ(t.speaker.beeps(), 1);
     EXPECT_EQ(t.state.holdingCount, 3);
-    EXPECT_FLOAT_EQ(t.state.cash, 105000);
-    // The item prompt is wiped before the question comes back.
     EXPECT_EQ(t.screen.text(22, 28, 47),
               std::string("SELL AN INVESTMENT (Y/N) ? N") + std::string(19, ' '));
 }
+
+struct RefusedItem {
+    const char* label;
+    const char* keys;
+};
+
+class SaleRefusedItem : public ::testing::TestWithParam<RefusedItem> {};
+
+// An item that cannot be sold is refused at the item prompt itself: the next number typed is
+// taken without a second "Y".
+TEST_P(SaleRefusedItem, BeepsAndAsksForTheItemNumberAgain) {
+    TestGame t;
+    t.useColour(true);
+    own(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
+    own(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+    t.keys.type("Y\r");
+    t.keys.type(GetParam().keys);
+    t.keys.type("2\r");  // the bonds
+
+    // Stops at the key pause after the summary.
+    EXPECT_THROW(askToSell(t.game), InputClosed);
+
+    EXPECT_EQ(t.speaker.beeps(), 1);
+    EXPECT_EQ(t.state.holdingCount, 1);
+    EXPECT_FLOAT_EQ(t.state.cash, 105000 + 19400);
+    EXPECT_EQ(t.screen.text(13, 17, 45), "INVESTMENT SOLD......................BONDS AA")
+        << dumpScreen(t.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SaleRefusedItem,
+                         ::testing::Values(RefusedItem{"Empty", "\r"},
+                                           RefusedItem{"PastTheLast", "3\r"},
+                                           RefusedItem{"FarPastTheLast", "61\r"}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST_F(SaleQuestion, TheItemPromptOffersItsField) {
     t.keys.type("Y\r");
