@@ -21,6 +21,8 @@ constexpr int questionRow = 22;
 constexpr int questionColumn = 28;
 constexpr int backToQuestion = 99;
 constexpr std::size_t amountFieldWidth = 8;
+// Amounts from here on are shown in the general number form instead of whole digits.
+constexpr float wholeDigitsLimit = 1e15f;
 
 bool isYes(const std::string& answer) {
     return answer == "Y" || answer == "y";
@@ -108,9 +110,16 @@ void showSummary(Game& game, const Holding& sold, float salePrice, float salePro
 }  // namespace
 
 std::string signedAmountField(float amount) {
-    const long long whole = std::llround(static_cast<double>(amount));
-    std::string text = whole < 0 ? "-" : "+";
-    text += std::to_string(whole < 0 ? -whole : whole);
+    std::string text;
+    if (std::fabs(amount) < wholeDigitsLimit) {
+        const long long whole = std::llround(static_cast<double>(amount));
+        text = whole < 0 ? "-" : "+";
+        text += std::to_string(whole < 0 ? -whole : whole);
+    } else {
+        // Past any whole-number type (or not a number at all): the general number form, whose
+        // leading blank gives way to the sign.
+        text = (amount < 0 ? "-" : "+") + numberToText(std::fabs(amount)).substr(1);
+    }
     if (text.size() < amountFieldWidth) text.insert(0, amountFieldWidth - text.size(), ' ');
     return text;
 }

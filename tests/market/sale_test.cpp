@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "app/game_flow.h"
@@ -163,6 +164,14 @@ TEST(SignedAmountField, SignStandsBeforeTheDigitsRightAligned) {
     EXPECT_EQ(signedAmountField(-1234567), "-1234567");
     EXPECT_EQ(signedAmountField(99.5f), "    +100");
     EXPECT_EQ(signedAmountField(12345678), "+12345678");
+}
+
+// Amounts no whole-number type can hold keep their sign and show in the general number form.
+TEST(SignedAmountField, AmountsBeyondEveryWholeNumberKeepTheirSign) {
+    EXPECT_EQ(signedAmountField(1e20f), "  +1E+20");
+    EXPECT_EQ(signedAmountField(-1e20f), "  -1E+20");
+    EXPECT_EQ(signedAmountField(-3.25e38f), "-3.25E+38");
+    EXPECT_EQ(signedAmountField(std::numeric_limits<float>::quiet_NaN()), "      +0");
 }
 
 class SaleQuestion : public ::testing::Test {
