@@ -47,8 +47,10 @@ int fiveYearBarEnd(float netWorth, bool largeScale) {
     // grow two columns at a time.
     double units = std::min(std::trunc(static_cast<double>(netWorth) / dollarsPerUnit), largestBar);
     if (!largeScale) units *= 2;
-    // A hugely negative net worth only needs to stay left of the bar's first column.
-    return static_cast<int>(std::max(units, -10.0)) + 4;
+    // A hugely negative net worth (or no number at all) only needs to stay left of the bar's
+    // first column.
+    if (!(units > -10.0)) units = -10.0;
+    return static_cast<int>(units) + 4;
 }
 
 void showFiveYearReport(Game& game) {

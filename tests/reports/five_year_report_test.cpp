@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "app/game.h"
@@ -55,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{"LargeScaleCappedAt60Units", 1500000, true, 64},
                       BarCase{"LargeScaleAtTheCap", 1200000, true, 64},
                       BarCase{"NegativeNetWorthHasNoCells", -250000, false, -6},
-                      BarCase{"HugeNetWorthIsCapped", 3e12f, true, 64}),
+                      BarCase{"HugeNetWorthIsCapped", 3e12f, true, 64},
+                      BarCase{"NotANumberHasNoCells", std::numeric_limits<float>::quiet_NaN(), true,
+                              -6}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FiveYearReport, AfterYear10ShowsYears6To10WithTheirColours) {
