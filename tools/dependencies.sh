@@ -1,9 +1,12 @@
-# Sourced by tools/play and tools/test: makes sure the Debian packages the build needs are there.
+# Sourced by tools/play, tools/test and tools/fuzz: makes sure the Debian packages the build
+# needs are there.
 
 # Compiler and build, the terminal library, the test frameworks, the sound device library, and
-# what the end-to-end tests drive the game with (tmux, python3) and measure sound with (sox).
+# what the end-to-end tests drive the game with (tmux, python3) and measure sound with (sox);
+# clang and its libFuzzer runtime for tools/fuzz.
 capitalium_packages=(
     build-essential cmake pkg-config
+    clang libclang-rt-14-dev
     libncurses-dev
     libgtest-dev libbenchmark-dev
     portaudio19-dev sox

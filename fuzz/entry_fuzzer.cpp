@@ -1,0 +1,155 @@
+// Typed answers under any keys: the input is a run of key presses (a 0 byte and the byte after
+// it make one extended key), typed into every kind of answer field in turn. Each answer must
+// fit its field, hold only characters the field accepts, end at an Enter, and touch no cell of
+// the screen outside its field.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "console/entry.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "fuzz_check.h"
+#include "support/scripted_services.h"
+
+namespace {
+
+using cap::EntryKind;
+using cap::Key;
+using cap::Screen;
+
+constexpr EntryKind kinds[] = {EntryKind::MenuChoice, EntryKind::SellAnswer, EntryKind::PageAnswer,
+                               EntryKind::ItemNumber, EntryKind::WagerAnswer};
+
+// The colours of the screen around the field and of what is typed into it.
+constexpr int backdropForeground = 14, backdropBackground = 1;
+constexpr int typedForeground = 15, typedBackground = 4;
+
+std::vector<Key> keysFrom(const std::uint8_t* data, std::size_t size) {
+    std::vector<Key> keys;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] != 0) {
+            keys.push_back(Key::character(data[i]));
+        } else if (i + 1 < size) {
+            keys.push_back(Key::extended(data[++i]));
+        }
+    }
+    return keys;
+}
+
+bool accepted(EntryKind kind, char ch) {
+    switch (kind) {
+        case EntryKind::MenuChoice:
+            return ch >= '0' && ch <= '5';
+        case EntryKind::ItemNumber:
+            return ch >= '0' && ch <= '9';
+        case EntryKind::SellAnswer:
+        case EntryKind::PageAnswer:
+        case EntryKind::WagerAnswer:
+            return ch == 'Y' || ch == 'N' || ch == 'y' || ch == 'n';
+    }
+    return false;
+}
+
+bool inField(const cap::EntryField& field, int row, int column) {
+    return row == field.row && column >= field.column && column < field.column + field.length;
+}
+
+// A screen full of text in the backdrop colours, the field blank, and the typing colours set.
+void drawBackdrop(Screen& screen, const cap::EntryField& field) {
+    screen.setColours(backdropForeground, backdropBackground);
+    for (int row = 1; row <= Screen::rows; ++row) {
+        std::string line;
+        for (int column = 1; column <= Screen::columns; ++column)
+            line.push_back(static_cast<char>('!' + (row * 7 + column) % 90));
+        screen.write(row, 1, line);
+    }
+    screen.write(field.row, field.column, std::string(static_cast<std::size_t>(field.length), ' '));
+    screen.setColours(typedForeground, typedBackground);
+}
+
+// Every cell outside the field is as the backdrop left it; the field shows the answer so far,
+// in the typing colours, and blanks after it.
+void checkScreen(const Screen& screen, const Screen& backdrop, const cap::EntryField& field,
+                 const std::string& shown) {
+    FUZZ_CHECK(screen.misplacedWrites() == 0);
+    for (int row = 1; row <= Screen::rows; ++row) {
+        for (int column = 1; column <= Screen::columns; ++column) {
+            if (!inField(field, row, column))
+                FUZZ_CHECK(screen.cell(row, column) == backdrop.cell(row, column));
+        }
+    }
+    for (int i = 0; i < field.length; ++i) {
+        const Screen::Cell& cell = screen.cell(field.row, field.column + i);
+        if (static_cast<std::size_t>(i) < shown.size()) {
+            FUZZ_CHECK(cell.ch == static_cast<std::uint8_t>(shown[static_cast<std::size_t>(i)]));
+            FUZZ_CHECK(cell.foreground == typedForeground && cell.background == typedBackground);
+        } else {
+            FUZZ_CHECK(cell.ch == ' ');
+        }
+    }
+}
+
+void checkAnswer(EntryKind kind, const cap::EntryField& field, const std::string& text) {
+    FUZZ_CHECK(text.size() <= static_cast<std::size_t>(field.length));
+    for (const char ch : text)
+        FUZZ_CHECK(accepted(kind, ch));
+}
+
+// Answers one question after another of this kind until the keys run out.
+void typeAnswers(EntryKind kind, const std::vector<Key>& keys) {
+    Screen screen;
+    cap::test::ScriptedKeyboard keyboard;
+    cap::test::ScriptedSpeaker speaker;
+    cap::test::FixedClock clock;
+    cap::test::ScriptedRandom random;
+    cap::Game game(screen, keyboard, speaker, clock, random);
+    for (const Key& key : keys)
+        keyboard.press(key);
+
+    const cap::EntryField field = cap::entryField(kind);
+    FUZZ_CHECK(field.length >= 1 && field.row >= 1 && field.row <= Screen::rows);
+    FUZZ_CHECK(field.column >= 1 && field.column + field.length - 1 <= Screen::columns);
+
+    for (;;) {
+        drawBackdrop(screen, field);
+        const Screen backdrop = screen;
+        const std::size_t keysBefore = keyboard.keysRead();
+        const int beepsBefore = speaker.beeps();
+        std::string text;
+        try {
+            text = cap::readEntry(game, kind);
+        } catch (const cap::InputClosed&) {
+            // The keys ran out half way through an answer: what it shows so far obeys the
+            // same rules as a finished one.
+            std::string shown = screen.text(field.row, field.column, field.length);
+            shown.erase(shown.find_last_not_of(' ') + 1);
+            checkAnswer(kind, field, shown);
+            checkScreen(screen, backdrop, field, shown);
+            return;
+        }
+        checkAnswer(kind, field, text);
+        checkScreen(screen, backdrop, field, text);
+        FUZZ_CHECK(game.state.entryText == text);
+        // The answer ends at an Enter and at nothing else.
+        const std::size_t read = keyboard.keysRead();
+        FUZZ_CHECK(read > keysBefore);
+        FUZZ_CHECK(keys[read - 1] == Key::character(cap::keycode::enter));
+        for (std::size_t i = keysBefore; i + 1 < read; ++i)
+            FUZZ_CHECK(keys[i] != Key::character(cap::keycode::enter));
+        // At most one beep a key, and the cursor is put away.
+        FUZZ_CHECK(static_cast<std::size_t>(speaker.beeps() - beepsBefore) < read - keysBefore);
+        FUZZ_CHECK(!screen.cursorShown());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<Key> keys = keysFrom(data, size);
+    for (const EntryKind kind : kinds)
+        typeAnswers(kind, keys);
+    return 0;
+}
