@@ -5,9 +5,13 @@
 namespace cap {
 
 int wholeDraw(Random& random, int k) {
-    const int n = static_cast<int>(std::floor(static_cast<double>(k) * random.uniform()));
-    // A draw can never reach k, whatever rounding a source's numbers bring.
-    return n >= k ? k - 1 : (n < 0 ? 0 : n);
+    const double scaled = std::floor(static_cast<double>(k) * random.uniform());
+    // A draw can never reach k, whatever rounding a source's numbers bring. The bounds are
+    // applied before the conversion, which is undefined for a number outside int's range
+    // (and for no number at all, which counts as 0).
+    if (!(scaled >= 0)) return 0;
+    if (scaled >= k) return k - 1;
+    return static_cast<int>(scaled);
 }
 
 }  // namespace cap
