@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/game.h"
 #include "probe_keyboard.h"
@@ -315,6 +316,70 @@ TEST(OpenReview, NegativeNetWorthEndsTheGameInsteadOfPausing) {
     }
     EXPECT_FALSE(returned);
     EXPECT_NE(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
+}
+
+// What the player was asked at one key wait of a whole game, told apart by the screen.
+std::string waitKind(const Screen& s) {
+    const bool prompt22 = s.text(22, 28, 25) == "PRESS ANY KEY TO CONTINUE";
+    if (s.text(22, 30, 17) == "ENTER SELECTION ?" && s.cursorRow() == 22) {
+        const std::string item4 = s.text(17, 10, 27);
+        if (item4 == "4. ADVANCE TO FINAL SUMMARY") return "menu 20";
+        return "menu " + std::to_string(std::stoi(s.text(17, 29, 4)) - 1);
+    }
+    if (s.cursorRow() == 18) return "wager";
+    const std::string banner = s.rowText(2);
+    if (prompt22 && banner.find("WIRENOTE") != std::string::npos) {
+        // The economy's pause comes with the WIRENOTE of the year just ended still shown.
+        return "economy after WIRENOTE " +
+               std::to_string(std::stoi(banner.substr(banner.find("YEAR") + 4)));
+    }
+    if (prompt22 && s.text(1, 38, 4) == "YEAR")
+        return "review " + std::to_string(std::stoi(s.text(1, 42, 4)));
+    if (s.text(1, 23, 29) == "FIVE YEAR REPORT OF NET WORTH") return "five-year report";
+    return "other";
+}
+
+TEST(YearlyCycle, MenuFirstThenWirenoteAccountingEconomyHeaderAndReviewForTwentyYears) {
+    ProbeGame p;
+    // A player who never buys: 4 at every menu, no to every wager, any key elsewhere.
+    const auto player = [&]() -> Key {
+        const Screen& s = p.t.screen;
+        if (s.cursorRow() == 22 && s.cursorColumn() == 48) return Key::character('4');
+        if (s.cursorRow() == 18 && s.cursorColumn() == 50) return Key::character('N');
+        if (s.cursorColumn() == 49 || s.cursorColumn() == 51) return Key::character('\r');
+        return Key::character(' ');
+    };
+    p.keys.type("ab2");
+    for (int i = 0; i < 400; ++i)
+        p.keys.then(player);
+    try {
+        startGame(p.game);
+    } catch (const GameEnded&) {
+    } catch (const InputClosed&) {
+    }
+
+    std::vector<std::string> expected;
+    for (int year = 1; year <= 20; ++year) {
+        expected.push_back("menu " + std::to_string(year));
+        expected.push_back("economy after WIRENOTE " + std::to_string(year));
+        if (year % 5 == 0 && year < 20) expected.push_back("five-year report");
+        if (year < 20) expected.push_back("review " + std::to_string(year + 1));
+    }
+    std::vector<std::string> seen;
+    std::size_t lastKnown = 0;
+    for (std::size_t i = 3; i < p.keys.seen.size(); ++i) {
+        const std::string kind = waitKind(p.keys.seen[i]);
+        if (kind == "other" || kind == "wager") continue;
+        // The menu takes two keys, its choice and Enter.
+        if (!seen.empty() && seen.back() == kind) continue;
+        seen.push_back(kind);
+        lastKnown = i;
+    }
+    EXPECT_EQ(seen, expected);
+    // The first wait after the monitor question is the year-1 menu.
+    EXPECT_EQ(waitKind(p.keys.seen.at(3)), "menu 1") << dumpScreen(p.keys.seen.at(3));
+    // After the last economy pause the final summary takes over: something else is asked.
+    EXPECT_LT(lastKnown + 1, p.keys.seen.size());
 }
 
 TEST(PauseForKey, PromptOnRow22AndOneKeyOfAnyKind) {
