@@ -380,6 +380,7 @@ TEST(YearlyCycle, MenuFirstThenWirenoteAccountingEconomyHeaderAndReviewForTwenty
     EXPECT_EQ(waitKind(p.keys.seen.at(3)), "menu 1") << dumpScreen(p.keys.seen.at(3));
     // After the last economy pause the final summary takes over: something else is asked.
     EXPECT_LT(lastKnown + 1, p.keys.seen.size());
+    EXPECT_EQ(p.t.screen.misplacedWrites(), 0);
 }
 
 TEST(PauseForKey, PromptOnRow22AndOneKeyOfAnyKind) {
