@@ -8,13 +8,13 @@ namespace {
 
 enum class Option { seed, scores, noSound, audioFile, help, version };
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     Option option;
     bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 6> options = {{
+constexpr std::array<KnownOption, 6> options = {{
     {"seed", Option::seed, true},
     {"scores", Option::scores, true},
     {"no-sound", Option::noSound, false},
@@ -31,14 +31,14 @@ CommandLine usageError(std::string message) {
 }
 
 // The option a name stands for: the exact name, or the one option that it abbreviates.
-const OptionSpec* findOption(std::string_view name, bool& ambiguous) {
+const KnownOption* findOption(std::string_view name, bool& ambiguous) {
     ambiguous = false;
-    const OptionSpec* found = nullptr;
-    for (const OptionSpec& spec : options) {
-        if (spec.name == name) return &spec;
-        if (!name.empty() && spec.name.starts_with(name)) {
+    const KnownOption* found = nullptr;
+    for (const KnownOption& known : options) {
+        if (known.name == name) return &known;
+        if (!name.empty() && known.name.starts_with(name)) {
             if (found) ambiguous = true;
-            found = &spec;
+            found = &known;
         }
     }
     return ambiguous ? nullptr : found;
@@ -80,25 +80,25 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
         const std::size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
         bool ambiguous = false;
-        const OptionSpec* spec = findOption(name, ambiguous);
+        const KnownOption* known = findOption(name, ambiguous);
         if (ambiguous) return usageError("option '--" + std::string(name) + "' is ambiguous");
-        if (!spec) return usageError("unrecognised option '--" + std::string(name) + "'");
-        const std::string fullName = "--" + std::string(spec->name);
+        if (!known) return usageError("unrecognised option '--" + std::string(name) + "'");
+        const std::string fullName = "--" + std::string(known->name);
 
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos) {
-            if (!spec->takesValue) {
+            if (!known->takesValue) {
                 return usageError("option '" + fullName + "' doesn't allow an argument");
             }
             value = body.substr(equals + 1);
-        } else if (spec->takesValue) {
+        } else if (known->takesValue) {
             if (i + 1 >= arguments.size()) {
                 return usageError("option '" + fullName + "' requires an argument");
             }
             value = arguments[++i];
         }
 
-        switch (spec->option) {
+        switch (known->option) {
             case Option::seed: {
                 const auto seed = parseSeed(*value);
                 if (!seed) {
