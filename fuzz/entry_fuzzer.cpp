@@ -2,9 +2,13 @@
 // it make one extended key), typed into every kind of answer field in turn. Each answer must
 // fit its field, hold only characters the field accepts, end at an Enter, and touch no cell of
 // the screen outside its field.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/game.h"
@@ -26,6 +30,8 @@ constexpr EntryKind kinds[] = {EntryKind::MenuChoice, EntryKind::SellAnswer, Ent
 // The colours of the screen around the field and of what is typed into it.
 constexpr int backdropForeground = 14, backdropBackground = 1;
 constexpr int typedForeground = 15, typedBackground = 4;
+// The backdrop's characters: the 48 block and line drawing characters from 176 on.
+constexpr int backdropFirst = 176;
 
 std::vector<Key> keysFrom(const std::uint8_t* data, std::size_t size) {
     std::vector<Key> keys;
@@ -53,34 +59,42 @@ bool accepted(EntryKind kind, char ch) {
     return false;
 }
 
-bool inField(const cap::EntryField& field, int row, int column) {
-    return row == field.row && column >= field.column && column < field.column + field.length;
+// A screen full of drawing characters in the backdrop colours with the field blank, drawn once:
+// each run starts from a copy.
+const Screen& backdropFor(EntryKind kind) {
+    static const auto backdrops = [] {
+        std::vector<Screen> screens;
+        for (const EntryKind k : kinds) {
+            const cap::EntryField field = cap::entryField(k);
+            Screen& screen = screens.emplace_back();
+            screen.setColours(backdropForeground, backdropBackground);
+            for (int row = 1; row <= Screen::rows; ++row) {
+                std::string line;
+                for (int column = 1; column <= Screen::columns; ++column)
+                    line.push_back(static_cast<char>(backdropFirst + (row * 7 + column) % 48));
+                screen.write(row, 1, line);
+            }
+            screen.write(field.row, field.column,
+                         std::string(static_cast<std::size_t>(field.length), ' '));
+        }
+        return screens;
+    }();
+    std::size_t index = 0;
+    while (kinds[index] != kind)
+        ++index;
+    return backdrops[index];
 }
 
-// A screen full of text in the backdrop colours, the field blank, and the typing colours set.
-void drawBackdrop(Screen& screen, const cap::EntryField& field) {
+// Blanks the field again for the next answer, and sets the typing colours.
+void clearField(Screen& screen, const cap::EntryField& field) {
     screen.setColours(backdropForeground, backdropBackground);
-    for (int row = 1; row <= Screen::rows; ++row) {
-        std::string line;
-        for (int column = 1; column <= Screen::columns; ++column)
-            line.push_back(static_cast<char>('!' + (row * 7 + column) % 90));
-        screen.write(row, 1, line);
-    }
     screen.write(field.row, field.column, std::string(static_cast<std::size_t>(field.length), ' '));
     screen.setColours(typedForeground, typedBackground);
 }
 
-// Every cell outside the field is as the backdrop left it; the field shows the answer so far,
-// in the typing colours, and blanks after it.
-void checkScreen(const Screen& screen, const Screen& backdrop, const cap::EntryField& field,
-                 const std::string& shown) {
+// The field shows the answer so far, in the typing colours, and blanks after it.
+void checkField(const Screen& screen, const cap::EntryField& field, const std::string& shown) {
     FUZZ_CHECK(screen.misplacedWrites() == 0);
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= Screen::columns; ++column) {
-            if (!inField(field, row, column))
-                FUZZ_CHECK(screen.cell(row, column) == backdrop.cell(row, column));
-        }
-    }
     for (int i = 0; i < field.length; ++i) {
         const Screen::Cell& cell = screen.cell(field.row, field.column + i);
         if (static_cast<std::size_t>(i) < shown.size()) {
@@ -92,6 +106,33 @@ void checkScreen(const Screen& screen, const Screen& backdrop, const cap::EntryF
     }
 }
 
+// The screen's cells as one block, row by row. Reading them in one piece keeps the check cheap
+// enough to run on every input; the layout is checked rather than assumed.
+static_assert(std::has_unique_object_representations_v<Screen::Cell>, "cells compare byte by byte");
+const Screen::Cell* cellsOf(const Screen& screen) {
+    const Screen::Cell* first = &screen.cell(1, 1);
+    FUZZ_CHECK(&screen.cell(1, 2) == first + 1);
+    FUZZ_CHECK(&screen.cell(2, 1) == first + Screen::columns);
+    FUZZ_CHECK(&screen.cell(Screen::rows, Screen::columns) ==
+               first + Screen::rows * Screen::columns - 1);
+    return first;
+}
+
+// Every cell outside the field, character and colours, is as the backdrop left it. Checked
+// once after all the answers: only the field is ever redrawn, so a stray write anywhere else
+// stays to be seen.
+void checkOutsideField(const Screen& screen, const Screen& backdrop, const cap::EntryField& field) {
+    constexpr std::size_t cellCount = Screen::rows * Screen::columns;
+    std::array<Screen::Cell, cellCount> now;
+    std::copy_n(cellsOf(screen), cellCount, now.begin());
+    const Screen::Cell* then = cellsOf(backdrop);
+    const auto fieldStart =
+        static_cast<std::size_t>((field.row - 1) * Screen::columns + field.column - 1);
+    std::copy_n(then + fieldStart, field.length,
+                now.begin() + static_cast<std::ptrdiff_t>(fieldStart));
+    FUZZ_CHECK(std::memcmp(now.data(), then, sizeof now) == 0);
+}
+
 void checkAnswer(EntryKind kind, const cap::EntryField& field, const std::string& text) {
     FUZZ_CHECK(text.size() <= static_cast<std::size_t>(field.length));
     for (const char ch : text)
@@ -100,7 +141,8 @@ void checkAnswer(EntryKind kind, const cap::EntryField& field, const std::string
 
 // Answers one question after another of this kind until the keys run out.
 void typeAnswers(EntryKind kind, const std::vector<Key>& keys) {
-    Screen screen;
+    const Screen& backdrop = backdropFor(kind);
+    Screen screen = backdrop;
     cap::test::ScriptedKeyboard keyboard;
     cap::test::ScriptedSpeaker speaker;
     cap::test::FixedClock clock;
@@ -114,8 +156,7 @@ void typeAnswers(EntryKind kind, const std::vector<Key>& keys) {
     FUZZ_CHECK(field.column >= 1 && field.column + field.length - 1 <= Screen::columns);
 
     for (;;) {
-        drawBackdrop(screen, field);
-        const Screen backdrop = screen;
+        clearField(screen, field);
         const std::size_t keysBefore = keyboard.keysRead();
         const int beepsBefore = speaker.beeps();
         std::string text;
@@ -127,11 +168,12 @@ void typeAnswers(EntryKind kind, const std::vector<Key>& keys) {
             std::string shown = screen.text(field.row, field.column, field.length);
             shown.erase(shown.find_last_not_of(' ') + 1);
             checkAnswer(kind, field, shown);
-            checkScreen(screen, backdrop, field, shown);
+            checkField(screen, field, shown);
+            checkOutsideField(screen, backdrop, field);
             return;
         }
         checkAnswer(kind, field, text);
-        checkScreen(screen, backdrop, field, text);
+        checkField(screen, field, text);
         FUZZ_CHECK(game.state.entryText == text);
         // The answer ends at an Enter and at nothing else.
         const std::size_t read = keyboard.keysRead();
