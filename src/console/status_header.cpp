@@ -70,7 +70,9 @@ void drawBalanceBlock(Game& game) {
     struct Amount {
         float& value;
         int column;
-        bool category;  // a category total is never shown or kept below zero
+        // A category total is never shown below zero. It keeps its value, though: a holding
+        // that fell below nothing is still in the books, and its sale takes that value out.
+        bool category;
     };
     const Amount amounts[] = {
         {s.cash, 2, false},        {s.realEstateValue, 15, true}, {s.stocksValue, 30, true},
@@ -78,8 +80,8 @@ void drawBalanceBlock(Game& game) {
     };
     for (const Amount& a : amounts) {
         a.value = wholeDollars(a.value);
-        if (a.category && a.value < 0) a.value = 0;
-        screen.write(s.valueRow, a.column, formatNumber(a.value));
+        const float shown = a.category && a.value < 0 ? 0.0f : a.value;
+        screen.write(s.valueRow, a.column, formatNumber(shown));
     }
 
     if (s.colorMonitor) setNormalColours(game);

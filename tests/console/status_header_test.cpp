@@ -106,10 +106,12 @@ TEST(BalanceBlock, RoundsAmountsToWholeDollarsInPlace) {
     EXPECT_EQ(at(s, 4, 67, " 5000 "), " 5000 ");
     EXPECT_EQ(t.state.cash, 1234.0f);
     EXPECT_EQ(t.state.realEstateValue, 99999.0f);
-    EXPECT_EQ(t.state.stocksValue, 0.0f);
+    // A negative total is shown as 0 but keeps its whole-dollar value: the holding behind it
+    // is still in the books.
+    EXPECT_EQ(t.state.stocksValue, -250.0f);
     EXPECT_EQ(t.state.oilGasValue, 0.0f);
     EXPECT_EQ(t.state.debt, 12.0f);
-    // Net worth is rounded but not recomputed from the raised category totals.
+    // Net worth is rounded, not recomputed.
     EXPECT_EQ(t.state.netWorth, 5000.0f);
 }
 
@@ -129,7 +131,7 @@ TEST(BalanceBlock, NegativeCashDebtAndNetWorthKeepTheirSign) {
     // Less than a dollar below zero is no whole dollar: shown as a plain 0.
     EXPECT_EQ(at(s, 4, 67, " 0 "), " 0 ");
     EXPECT_EQ(t.state.cash, -760.0f);
-    EXPECT_EQ(t.state.stocksValue, 0.0f);
+    EXPECT_EQ(t.state.stocksValue, -1000.0f);
     EXPECT_EQ(t.state.debt, -3.0f);
     EXPECT_EQ(t.state.netWorth, 0.0f);
 }

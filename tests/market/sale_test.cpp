@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/game_flow.h"
+#include "console/status_header.h"
 #include "market/portfolio.h"
 #include "market/review.h"
 #include "market/sale.h"
@@ -311,6 +312,32 @@ TEST(SaleOfTheLastHolding, EndsTheReviewWithTheKeyPauseEvenIfCashIsStillNegative
     EXPECT_EQ(t.keys.remaining(), 0u);
     EXPECT_EQ(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
     EXPECT_EQ(t.screen.text(6, 1, 80), std::string(80, ' '));  // no listing
+}
+
+// A year end can leave a holding worth less than nothing, and with it a negative category total,
+// which the header shows as 0. Selling that holding must take its value out of the books, not
+// turn the hidden loss into an asset that no holding stands behind.
+TEST(SaleOfAHoldingWorthLessThanNothing, LeavesNoValueWithoutAHolding) {
+    TestGame t;
+    t.useColour(true);
+    t.state.cash = 50000;
+    t.state.selfEmployed = true;
+    t.state.millionReached = true;
+    own(t, makeHolding("PETRO INC", Category::OilAndGas, -7544, 80, 0));
+    t.state.headerRow = 3;
+    t.state.valueRow = 4;
+    drawStatusHeader(t.game);  // as the yearly cycle shows it after the year end
+    EXPECT_EQ(t.screen.text(4, 44, 3), " 0 ") << dumpScreen(t.screen);
+    t.keys.type("Y\r1\r ");  // sell item 1, then the summary's pause
+
+    EXPECT_THROW(openReview(t.game), InputClosed);
+
+    EXPECT_EQ(t.state.holdingCount, 0);
+    EXPECT_FLOAT_EQ(t.state.oilGasValue, 0);
+    // The sale price of a negative value is negative: 80 % of -7544 taken from cash.
+    EXPECT_FLOAT_EQ(t.state.cash, 50000 - 6035);
+    EXPECT_FLOAT_EQ(t.state.netWorth, t.state.cash);
+    EXPECT_EQ(t.screen.text(4, 44, 3), " 0 ") << dumpScreen(t.screen);
 }
 
 }  // namespace

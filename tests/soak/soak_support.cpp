@@ -1,0 +1,300 @@
+#include "soak_support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "reports/score_file.h"
+
+namespace cap::soak {
+namespace {
+
+// The chart's cells are the only thing on the final summary with a coloured background.
+bool columnAboveAxisTop(const Screen& screen) {
+    for (int column = 16; column <= 73; column += 3) {
+        if (screen.cell(5, column).background != colour::black) return true;
+    }
+    return false;
+}
+
+class Report {
+  public:
+    template <typename T>
+    Report& operator<<(const T& value) {
+        out_ << value;
+        return *this;
+    }
+    std::string str() const { return out_.str(); }
+
+  private:
+    std::ostringstream out_;
+};
+
+void checkNumber(Report& report, const std::string& name, double value) {
+    if (!std::isfinite(value)) report << name << " is " << value << "; ";
+}
+
+void checkHolding(Report& report, const std::string& where, const Holding& h) {
+    const std::pair<const char*, float> fields[] = {{"liquidity", h.liquidity},
+                                                    {"yearBought", h.yearBought},
+                                                    {"marketValue", h.marketValue},
+                                                    {"ncf", h.ncf},
+                                                    {"pricePaid", h.pricePaid},
+                                                    {"debt", h.debt},
+                                                    {"upChance", h.upChance},
+                                                    {"upRate", h.upRate},
+                                                    {"downChance", h.downChance},
+                                                    {"downRate", h.downRate},
+                                                    {"term", h.term},
+                                                    {"interestRate", h.interestRate},
+                                                    {"downPayment", h.downPayment}};
+    for (const auto& [name, value] : fields)
+        checkNumber(report, where + "." + name, value);
+}
+
+void checkOffer(Report& report, const std::string& where, const Offer& o) {
+    const std::pair<const char*, float> fields[] = {{"price", o.price},
+                                                    {"marketValue", o.marketValue},
+                                                    {"cashRequired", o.cashRequired},
+                                                    {"loan", o.loan},
+                                                    {"ncf", o.ncf},
+                                                    {"interestRate", o.interestRate},
+                                                    {"term", o.term},
+                                                    {"upChance", o.upChance},
+                                                    {"upRate", o.upRate},
+                                                    {"downChance", o.downChance},
+                                                    {"downRate", o.downRate}};
+    for (const auto& [name, value] : fields)
+        checkNumber(report, where + "." + name, value);
+}
+
+// Whether two amounts agree within the given number of dollars.
+bool agree(double actual, double expected, double tolerance) {
+    return std::fabs(actual - expected) <= tolerance;
+}
+
+}  // namespace
+
+bool shows(const Screen& screen, int row, int column, std::string_view text) {
+    return screen.text(row, column, static_cast<int>(text.size())) == text;
+}
+
+Prompt promptOnScreen(const Screen& screen) {
+    if (screen.cursorShown()) {
+        if (shows(screen, 22, 30, "ENTER SELECTION ?")) return Prompt::MenuChoice;
+        if (shows(screen, 22, 28, "SELL AN INVESTMENT (Y/N) ?")) return Prompt::SellAnswer;
+        if (shows(screen, 22, 28, "GO TO NEXT PAGE (Y/N)")) return Prompt::PageAnswer;
+        if (shows(screen, 22, 28, "ENTER ITEM NUMBER")) return Prompt::ItemNumber;
+        if (shows(screen, 18, 30, "PLACE WAGER (Y/N) ?")) return Prompt::WagerAnswer;
+    }
+    if (shows(screen, 17, 24, "  ENTER 1 OR 2")) return Prompt::MonitorType;
+    if (shows(screen, 25, 28, "  ENTER YOUR INITIALS:") && screen.cursorRow() == 25 &&
+        screen.cursorColumn() >= 51 && screen.cursorColumn() <= 55)
+        return Prompt::Initials;
+    return Prompt::AnyKey;
+}
+
+std::uint32_t screensOnDisplay(const Screen& screen) {
+    std::uint32_t on = 0;
+    if (shows(screen, 23, 26, "(press any key to continue)")) on |= seenTitle;
+    if (shows(screen, 6, 9, " CONGRATULATIONS!!!")) on |= seenSelfEmployed;
+    if (shows(screen, 1, 23, "FIVE YEAR REPORT OF NET WORTH")) {
+        if (shows(screen, 22, 5, "0        100       200")) on |= seenFiveYearSmall;
+        if (shows(screen, 22, 5, "0        200       400")) on |= seenFiveYearLarge;
+    }
+    // The year line under the chart: tall columns may cover the title, never this.
+    if (shows(screen, 23, 15,
+              " 1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20  Year")) {
+        on |= seenFinalSummary;
+        if (columnAboveAxisTop(screen)) on |= seenTallColumn;
+    }
+    if (shows(screen, 10, 35, "BANKRUPTCY")) on |= seenBankruptcy;
+    if (shows(screen, 6, 32, "HIGHEST NET WORTH")) on |= seenHighScoreTable;
+    if (shows(screen, 25, 28, "  ENTER YOUR INITIALS:")) on |= seenInitials;
+    if (shows(screen, 18, 30, "PLACE WAGER (Y/N) ?")) on |= seenWager;
+    if (shows(screen, 9, 32, "TRANSACTION SUMMARY")) on |= seenSale;
+    if (shows(screen, 22, 28, "GO TO NEXT PAGE (Y/N)")) on |= seenSecondPage;
+    return on;
+}
+
+std::string checkYearEnd(const Game& game, double largestAmount) {
+    const GameState& s = game.state;
+    Report report;
+    if (s.holdingCount < 0 || s.holdingCount > 60) {
+        report << "holdingCount " << s.holdingCount << " outside 0..60; ";
+        return report.str();
+    }
+
+    const double cash = s.cash, realEstate = s.realEstateValue, stocks = s.stocksValue,
+                 oilGas = s.oilGasValue, debt = s.debt;
+    // Five single-precision additions: each rounds by at most half a unit in the last place of
+    // the running sum, which is far below a millionth of the amounts added.
+    const double balances = cash + realEstate + stocks + oilGas - debt;
+    const double balanceScale = std::fabs(cash) + std::fabs(realEstate) + std::fabs(stocks) +
+                                std::fabs(oilGas) + std::fabs(debt);
+    if (!agree(s.netWorth, balances, 2 + 1e-6 * balanceScale))
+        report << "netWorth " << s.netWorth << " but the balances add up to " << balances << "; ";
+
+    double sums[4] = {0, 0, 0, 0};
+    double debtSum = 0;
+    double magnitude = 0;
+    for (int row = 1; row <= s.holdingCount; ++row) {
+        const Holding h = game.portfolio.load(row);
+        const int category = static_cast<int>(h.category);
+        if (category < 1 || category > 3) {
+            report << "row " << row << " has category " << category << "; ";
+            continue;
+        }
+        sums[category] += h.marketValue;
+        debtSum += h.debt;
+        magnitude += std::fabs(h.marketValue) + std::fabs(h.debt);
+    }
+    // The totals add the values before the ledger keeps 7 digits of them (half a unit in the
+    // seventh digit each), in single precision (half a unit in the last place per addition).
+    // Without holdings the totals are what the last sale left: its rounding, nothing more.
+    const double scale = s.holdingCount > 0 ? magnitude : largestAmount;
+    const double tolerance = 2 + scale * (5e-7 + 6e-8 * std::max(1, s.holdingCount));
+    const std::pair<const char*, std::pair<double, double>> totals[] = {
+        {"realEstateValue", {realEstate, sums[1]}},
+        {"stocksValue", {stocks, sums[2]}},
+        {"oilGasValue", {oilGas, sums[3]}},
+        {"debt", {debt, debtSum}}};
+    for (const auto& [name, pair] : totals) {
+        if (!agree(pair.first, pair.second, tolerance))
+            report << name << " " << pair.first << " but the holdings add up to " << pair.second
+                   << " (" << s.holdingCount << " holdings); ";
+    }
+    return report.str();
+}
+
+std::string checkFinite(const Game& game) {
+    const GameState& s = game.state;
+    Report report;
+    const std::pair<const char*, float> fields[] = {{"cash", s.cash},
+                                                    {"annualSavings", s.annualSavings},
+                                                    {"netWorth", s.netWorth},
+                                                    {"debt", s.debt},
+                                                    {"realEstateValue", s.realEstateValue},
+                                                    {"stocksValue", s.stocksValue},
+                                                    {"oilGasValue", s.oilGasValue},
+                                                    {"climateFactor", s.economy.climateFactor},
+                                                    {"certainty", s.economy.certainty},
+                                                    {"primeRate", s.economy.primeRate},
+                                                    {"moneyMarketRate", s.economy.moneyMarketRate},
+                                                    {"cashAlarmGuard", s.cashAlarmGuard},
+                                                    {"cashAfterCost", s.cashAfterCost}};
+    for (const auto& [name, value] : fields)
+        checkNumber(report, name, value);
+    for (std::size_t year = 0; year < s.netWorthHistory.size(); ++year)
+        checkNumber(report, "netWorthHistory[" + std::to_string(year) + "]",
+                    s.netWorthHistory[year]);
+    for (std::size_t n = 1; n < s.offers.size(); ++n)
+        checkOffer(report, "offers[" + std::to_string(n) + "]", s.offers[n]);
+    checkHolding(report, "currentHolding", s.currentHolding);
+    const int rows = std::clamp(s.holdingCount, 0, Portfolio::capacity);
+    for (int row = 1; row <= rows; ++row)
+        checkHolding(report, "row " + std::to_string(row), game.portfolio.load(row));
+    return report.str();
+}
+
+std::string checkScoreFile(const std::filesystem::path& path) {
+    Report report;
+    const ScoreTableRead table = readScoreTable(path);
+    if (!table.readable) return "the high-score file cannot be read";
+    const std::size_t size = table.image.bytes.size();
+    const std::size_t tableSize = static_cast<std::size_t>(scoreRecordSize) * scoreTableLength;
+    if (size != 0 && size != tableSize)
+        report << "the table holds " << size << " bytes, neither none nor ten records; ";
+    double previous = INFINITY;
+    for (int r = 1; r <= scoreTableLength; ++r) {
+        const double score = table.image.read(r).score();
+        if (!std::isfinite(score) || score < 0 || score != std::floor(score))
+            report << "record " << r << " holds the score " << score << "; ";
+        if (score > previous)
+            report << "record " << r << " (" << score << ") ranks above record " << r - 1 << " ("
+                   << previous << "); ";
+        previous = score;
+    }
+    return report.str();
+}
+
+TempFolder::TempFolder(std::string_view name) {
+    static int counter = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("capitalium-" + std::string(name) + "-" + std::to_string(::getpid()) + "-" +
+             std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+long environmentNumber(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 ? value : fallback;
+}
+
+long residentPages() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0;
+    long resident = -1;
+    statm >> size >> resident;
+    return resident;
+}
+
+void CountingSpeaker::tone(double, double) {
+    ++tones;
+    if (screen_.background() == colour::red) ++tunesOnRed;
+}
+
+void CountingSpeaker::playMusic(std::string_view) {
+    ++music;
+}
+
+void GameWatcher::look() {
+    const Game& game = *game_;
+    const Screen& screen = game.screen;
+    const GameState& s = game.state;
+    if (screen.misplacedWrites() != 0)
+        throw SoakFault("a write started outside the 80 x 25 screen (" +
+                        std::to_string(screen.misplacedWrites()) + " so far)");
+
+    const std::uint32_t on = screensOnDisplay(screen);
+    const std::uint32_t appeared = on & ~onDisplay_;
+    onDisplay_ = on;
+    seen_ |= on;
+    if (appeared & seenTitle) ++gamesStarted_;
+    if (appeared & seenFinalSummary) ++completedGames_;
+    if (appeared & seenBankruptcy) ++bankruptcies_;
+    if (appeared & seenHighScoreTable) {
+        ++gamesFinished_;
+        const std::string fault = checkScoreFile(game.scoresPath);
+        if (!fault.empty()) throw SoakFault("high-score file: " + fault);
+    }
+
+    if (s.year < lastYear_) largestAmount_ = 0;  // a new game
+    largestAmount_ = std::max({largestAmount_, std::fabs(double{s.realEstateValue}),
+                               std::fabs(double{s.stocksValue}), std::fabs(double{s.oilGasValue}),
+                               std::fabs(double{s.debt})});
+    if (s.year > lastYear_) {
+        ++yearEnds_;
+        std::string fault = checkFinite(game);
+        if (fault.empty()) fault = checkYearEnd(game, largestAmount_);
+        if (!fault.empty())
+            throw SoakFault("after the year end into year " + std::to_string(s.year) + ": " +
+                            fault);
+    }
+    lastYear_ = s.year;
+}
+
+}  // namespace cap::soak

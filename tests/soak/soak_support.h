@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/game.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/speaker.h"
+
+namespace cap::soak {
+
+// What the game is waiting for, told from the screen alone (and from the cursor that the typed
+// answers show in their field).
+enum class Prompt {
+    AnyKey,       // a key pause or a title screen: every key ends it
+    MonitorType,  // "ENTER 1 OR 2"
+    MenuChoice,   // "ENTER SELECTION ?"
+    SellAnswer,   // "SELL AN INVESTMENT (Y/N) ?"
+    PageAnswer,   // "GO TO NEXT PAGE (Y/N)"
+    ItemNumber,   // "ENTER ITEM NUMBER"
+    WagerAnswer,  // "PLACE WAGER (Y/N) ?"
+    Initials,     // "ENTER YOUR INITIALS:"
+};
+Prompt promptOnScreen(const Screen& screen);
+
+// Whether the text stands on the screen at the row and column.
+bool shows(const Screen& screen, int row, int column, std::string_view text);
+
+// Screens a run of games can reach, one bit each, recognised at the looks at the keyboard.
+enum ScreenSeen : std::uint32_t {
+    seenTitle = 1u << 0,
+    seenSelfEmployed = 1u << 1,    // "CONGRATULATIONS!!!"
+    seenFiveYearSmall = 1u << 2,   // the report on the scale up to 600 thousand
+    seenFiveYearLarge = 1u << 3,   // the report on the scale up to 1,200 thousand
+    seenFinalSummary = 1u << 4,    // "FINAL SUMMARY OF NET WORTH"
+    seenTallColumn = 1u << 5,      // a summary column above the top of the axis (row 5 or up)
+    seenBankruptcy = 1u << 6,      // "BANKRUPTCY"
+    seenHighScoreTable = 1u << 7,  // "HIGHEST NET WORTH"
+    seenInitials = 1u << 8,        // "ENTER YOUR INITIALS:"
+    seenWager = 1u << 9,           // "PLACE WAGER (Y/N) ?"
+    seenSale = 1u << 10,           // "TRANSACTION SUMMARY"
+    seenSecondPage = 1u << 11,     // "GO TO NEXT PAGE (Y/N)"
+};
+std::uint32_t screensOnDisplay(const Screen& screen);
+
+// A fault found by a watcher: the run stops at once and the test reports it.
+class SoakFault : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The account after a year end: the net worth is the balances added up, the totals and the
+// debt are the sums over the holdings, the holding count is in range. Empty when all holds.
+// Without holdings the totals are what the last sale left, so they are judged against the
+// largest amount of the game.
+std::string checkYearEnd(const Game& game, double largestAmount);
+
+// Every number of the state, the offers, the working holding and the stored holdings finite.
+std::string checkFinite(const Game& game);
+
+// The high-score file: ten records, finite whole scores of 0 or more in descending order.
+std::string checkScoreFile(const std::filesystem::path& path);
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+  public:
+    explicit TempFolder(std::string_view name);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// A whole number from the environment, or the fallback when it is unset or not a number.
+long environmentNumber(const char* name, long fallback);
+
+// Pages of memory the process holds now (resident set), from /proc/self/statm.
+long residentPages();
+
+// Keeps counts and nothing else, so that a run of a million keys does not grow with them. The
+// milestone tunes are told apart by the screen colours in force when they start: the $1,000,000
+// banner plays its tune on red, which no other screen of the game uses as a background.
+class CountingSpeaker : public Speaker {
+  public:
+    explicit CountingSpeaker(const Screen& screen) : screen_(screen) {}
+    void tone(double frequency, double ticks) override;
+    void playMusic(std::string_view music) override;
+    void beep() override { ++beeps; }
+
+    long beeps = 0;
+    long tones = 0;
+    long music = 0;
+    long tunesOnRed = 0;  // tones heard while the background is red: the $1,000,000 banner
+
+  private:
+    const Screen& screen_;
+};
+
+// Watches a game from its keyboard: at every look at the keyboard it checks what the last key
+// did (writes inside the screen, the account after a year end, the high-score file when the
+// table is shown) and notes the screens reached. Throws SoakFault on the first fault.
+class GameWatcher {
+  public:
+    void attach(Game& game) { game_ = &game; }
+    // Call at every look at the keyboard, before the key is chosen.
+    void look();
+
+    std::uint32_t seen() const { return seen_; }
+    long yearEnds() const { return yearEnds_; }
+    long gamesStarted() const { return gamesStarted_; }
+    long gamesFinished() const { return gamesFinished_; }
+    long completedGames() const { return completedGames_; }
+    long bankruptcies() const { return bankruptcies_; }
+
+  private:
+    Game* game_ = nullptr;
+    int lastYear_ = 1;
+    double largestAmount_ = 0;  // the largest total or debt of this game so far
+    std::uint32_t seen_ = 0;
+    std::uint32_t onDisplay_ = 0;
+    long yearEnds_ = 0;
+    long gamesStarted_ = 0;
+    long gamesFinished_ = 0;
+    long completedGames_ = 0;
+    long bankruptcies_ = 0;
+};
+
+}  // namespace cap::soak
