@@ -14,7 +14,7 @@ import struct
 import sys
 import time
 
-from tmux_session import DEFAULT_TIMEOUT, TIME_SCALE, E2EFailure, Session
+from tmux_session import DEFAULT_TIMEOUT, TIME_SCALE, E2EFailure, Session, parse_capture
 
 BINARY = None
 
@@ -29,7 +29,7 @@ RECORD_SIZE = 128
 TABLE_RECORDS = 10
 
 # PC colours
-BLUE, RED, WHITE = 1, 4, 15
+BLUE, GREEN, RED, LIGHT_GREEN, WHITE = 1, 2, 4, 10, 15
 
 # A whole game of twenty years may take this long, counted from the first key.
 GAME_TIMEOUT = 120.0 * TIME_SCALE
@@ -63,6 +63,16 @@ def anywhere(lines, text):
     return any(text in line for line in lines)
 
 
+def overlay(first_column, width, pieces):
+    """A stretch of a row from first_column on, after writing (column, text) pieces in order;
+    later pieces cover earlier ones, as on the screen."""
+    row = [" "] * width
+    for column, text in pieces:
+        start = column - first_column
+        row[start: start + len(text)] = text
+    return "".join(row)[:width]
+
+
 # --- what the screen shows -------------------------------------------------------------------
 
 BALANCE_FIELDS = ("cash", "realEstate", "stocks", "oilGas", "debt", "netWorth")
@@ -91,7 +101,21 @@ class Offer:
             self.category = 2
         else:
             self.category = 1
+        figures = re.fullmatch(r"RISK: (\d+) UP (\d+) AP (\d+) DWN (\d+) DEP", risk)
+        if figures is None:
+            raise E2EFailure(f"offer {position}: risk line {risk!r}")
+        self.up_chance, self.up_rate, self.down_chance, self.down_rate = (
+            int(figure) for figure in figures.groups())
         if self.category == 1:
+            name = re.match(r"(?:BUY AN? |PURCHASE (?:A )?)(.+?) FOR \$", sentence)
+            if name is None:
+                raise E2EFailure(f"offer {position}: no name in {sentence!r}")
+            self.name = name.group(1)
+            loan_terms = re.search(r"INTEREST\s+AT\s*([\d.]+)\s*%\s*FOR\s+(\d+)\s+YEARS",
+                                   sentence)
+            if loan_terms is None:
+                raise E2EFailure(f"offer {position}: no loan terms in {sentence!r}")
+            self.interest_rate, self.term = float(loan_terms.group(1)), int(loan_terms.group(2))
             self.price = self._amount(r"FOR\s+\$")
             self.market_value = self._amount(r"MARKET\s+VALUE\s+OF\s+\$")
             self.cash_required = self._amount(r"DOWN\s+PAYMENT\s+OF\s+\$")
@@ -125,8 +149,6 @@ def read_offers(lines):
                  text_at(lines, row + 2, 13, 25)]
         sentence = re.sub(r"\s+", " ", " ".join(p.strip() for p in parts)).strip()
         risk = text_at(lines, row + 2, 43, 38).strip()
-        check(re.fullmatch(r"RISK: \d+ UP \d+ AP \d+ DWN \d+ DEP", risk) is not None,
-              f"offer {position}: risk line {risk!r}")
         offers.append(Offer(position, sentence, risk))
     return offers
 
@@ -200,18 +222,24 @@ class Player:
         self.s = session
         self.log = []
         self.alarm_seen = False
+        self.alarm_colours = None
 
     def lines(self):
         return self.s.lines()
 
     def wait_state(self, states, timeout=None):
-        """Waits until the screen is one of `states`; returns (state, lines)."""
+        """Waits until the screen is one of `states` and has been drawn in full (two captures
+        in a row agree: the terminal may show a screen's prompt before the rows below it);
+        returns (state, lines)."""
         deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
+        previous = None
         while True:
+            snapshot = self.s.snapshot()
             lines = self.lines()
             state = classify(lines)
-            if state in states:
+            if state in states and snapshot == previous:
                 return state, lines
+            previous = snapshot
             if time.monotonic() > deadline:
                 raise E2EFailure(f"timed out waiting for {sorted(states)} (now {state}); "
                                  f"recent steps: {self.log[-8:]}\nthe pane shows:\n"
@@ -238,9 +266,13 @@ class Player:
         self.s.keys("Enter")
         deadline = time.monotonic() + DEFAULT_TIMEOUT
         while True:
-            lines = self.lines()
+            cells = parse_capture(self.s.snapshot())[:self.s.height]
+            lines = ["".join(cell.ch for cell in cells_row).ljust(self.s.width)
+                     for cells_row in cells]
             if has(lines, 22, 10, CASH_ALARM) and has(lines, 22, 55, CASH_ALARM):
                 self.alarm_seen = True
+                self.alarm_colours = {(cell.pc_foreground(), cell.bg)
+                                      for cell in cells[21][9:25] + cells[21][54:70]}
             if not has(lines, row, column, echo) or classify(lines) != state:
                 return lines
             if time.monotonic() > deadline:
@@ -249,7 +281,7 @@ class Player:
             time.sleep(0.01)
 
     def start(self, colour=True):
-        state, _ = self.wait_state({"title"})
+        self.wait_state({"title"})
         self.press("Space")
         self.wait_state({"welcome"})
         self.press("Enter")
@@ -320,13 +352,6 @@ class Player:
                 self.press("Space")
             else:
                 self.press("Space")
-
-
-def run_game(name, seed, body):
-    with Session(name) as s:
-        s.start(game_command(s, seed))
-        player = Player(s)
-        body(s, player)
 
 
 # --- the score file ----------------------------------------------------------------------------
@@ -401,6 +426,8 @@ def case_buy_offers():
                     check(player.alarm_seen, f"seed {seed}: {offer} costs "
                           f"{offer.cash_required} with cash {balances['cash']}, but "
                           f"{CASH_ALARM!r} was never seen at row 22, columns 10 and 55", s)
+                    check(player.alarm_colours == {(LIGHT_GREEN, BLUE)}, f"seed {seed}: the "
+                          f"alarm's colours were {player.alarm_colours}", s)
                     check(after == balances, f"seed {seed}: a refused purchase changed the "
                           f"balances from {balances} to {after}", s)
                     expect_number_colours(s, offer.position, BLUE, f"seed {seed}: refused")
@@ -417,8 +444,7 @@ def case_buy_offers():
             lines = player.answer("menu", keys[0])
             check(read_balances(lines, 2) == balances and not player.alarm_seen,
                   f"seed {seed}: buying offer {keys[0]} twice changed something", s)
-            s.wait_until(lambda: not anywhere(s.lines(), CASH_ALARM), "the alarm to go")
-            check(text_at(s.lines(), 22, 1, 80).strip() == MENU_PROMPT,
+            check(text_at(lines, 22, 1, 80).strip() == MENU_PROMPT,
                   f"seed {seed}: row 22 should hold only the prompt", s)
 
 
@@ -430,9 +456,8 @@ WINDFALLS = ("RELATIVE'S ESTATE SETTLEMENT", "YOU WIN CHECK POOL", "BINGO WINNER
 
 
 def wirenote_banner(year):
-    year_piece = f"YEAR {year} "
-    return ("*WIRENOTE*****WIRENOTE***WIRENOTE**  " + year_piece.ljust(7) + " **WIRENOTE***"
-            "WIRENOTE*****WIRENOTE*")
+    return overlay(1, 80, ((1, "*WIRENOTE*****WIRENOTE***WIRENOTE**  "), (38, f"YEAR {year} "),
+                           (45, " **WIRENOTE***WIRENOTE*****WIRENOTE*")))
 
 
 def wirenote_cash_change(lines, session):
@@ -440,8 +465,8 @@ def wirenote_cash_change(lines, session):
     change = 0
     for row, label in ((7, "A"), (11, "B"), (15, "C")):
         line = text_at(lines, row, 1, 80)
-        if label == "C" and "WAGER" in line:
-            continue
+        if label == "C" and ("WAGER" in line or line.strip() == ""):
+            continue  # the wager, declined (or not offered, for want of cash)
         m = re.fullmatch(rf"     {label}\. (.+?)\.\.\.\.\.\.(.*)\.\.\.\.\.\$ ?(\d+) *", line)
         check(m is not None, f"row {row}: not a WIRENOTE line: {line!r}", session)
         amount = int(m.group(3))
@@ -478,10 +503,8 @@ def case_year_with_holdings():
         player = Player(s)
         lines = player.start()
         offer = read_offers(lines)[0]
-        m = re.search(r"INTEREST\s+AT\s*([\d.]+)\s*%\s*FOR\s+(\d+)\s+YEARS", offer.sentence)
-        check(offer.category == 1 and m is not None, f"seed 1 should offer real estate first: "
-              f"{offer}", s)
-        rate, term = float(m.group(1)), int(m.group(2))
+        check(offer.category == 1, f"seed 1 should offer real estate first: {offer}", s)
+        check(has(lines, 25, 3, "ECON CLMT: EQUILIBRIUM"), "year 1 is not in equilibrium", s)
         mm_rate = money_market_rate(lines)
         before = read_balances(lines, 2)
         lines = player.answer("menu", "1")
@@ -513,16 +536,36 @@ def case_year_with_holdings():
         year2 = read_balances(lines, 4)
         expect_close(year2["cash"], cash_after_news * (1 + mm_rate / 100) + 5000 + offer.ncf,
                      f"cash after the year end (interest at {mm_rate} %, NCF {offer.ncf})", s)
-        expect_close(year2["debt"], loan_balance(offer.loan, rate, term, 1),
+        expect_close(year2["debt"], loan_balance(offer.loan, offer.interest_rate, offer.term, 1),
                      f"the loan of {offer.loan} after one payment", s)
+        # The value stays, falls or rises by its risk figures, spread over the loan term and
+        # tilted by the equilibrium's climate factor of 1.05.
+        value = offer.market_value
+        moves = {"unchanged": value,
+                 "a fall": value - value * offer.down_rate / (offer.term * 100) * 1.05,
+                 "a rise": value + value * offer.up_rate * (2.2 - 1.05) / offer.term / 100}
+        check(any(abs(year2["realEstate"] - moved) <= 1 for moved in moves.values()),
+              f"the holding is worth {year2['realEstate']} after the year end; {offer} allows "
+              f"{moves}", s)
         expect_close(year2["netWorth"],
                      year2["cash"] + year2["realEstate"] + year2["stocks"] + year2["oilGas"]
                      - year2["debt"], "the net worth", s, slack=3)
-        listed = text_at(lines, 8, 1, 80).split()
-        check(listed[:3] == ["1", offer.sentence.split(" FOR ")[0].split()[-1], str(offer.ncf)]
-              and listed[3] == str(year2["realEstate"]) and listed[5] == str(year2["debt"])
-              and listed[6] == str(offer.price),
-              f"the review lists {listed} for {offer} with {year2}", s)
+        # The review's line of the holding, column by column.
+        listed = [text_at(lines, 8, first, end - first).strip() for first, end in
+                  ((4, 11), (11, 22), (22, 29), (29, 38), (38, 44), (44, 53), (53, 62))]
+        expected = ["1", offer.name, str(offer.ncf), str(year2["realEstate"]), None,
+                    str(year2["debt"]), str(offer.price)]
+        check(all(e is None or e == f for e, f in zip(expected, listed)) and
+              listed[4] in ("94%", "90%", "85%"),
+              f"the review lists {listed} for {offer} with {year2}; the liquidity should be "
+              "94, 90 or 85 %", s)
+        # The risk figures from column 62: each number with its blanks, the rates' blanks
+        # overwritten by brackets at columns 65, 68, 74 and 77.
+        expected_risk = overlay(62, 19, (
+            (62, f" {offer.up_chance} "), (65, f" {offer.up_rate} "), (65, "("), (68, ")"),
+            (71, f" {offer.down_chance} "), (74, f" {offer.down_rate} "), (74, "("), (77, ")")))
+        check(text_at(lines, 8, 62, 19) == expected_risk, f"the risk figures read "
+              f"{text_at(lines, 8, 62, 19)!r}, not {expected_risk!r}", s)
 
         player.answer("sell", "n")
         state, lines = player.wait_state({"menu"})
@@ -531,32 +574,64 @@ def case_year_with_holdings():
               s)
 
 
+SELF_EMPLOYED_LINES = (
+    (6, 9, " CONGRATULATIONS!!!   CONGRATULATIONS!!!   CONGRATULATIONS!!! "),
+    (11, 14, "YOU HAVE JUST OBTAINED A NET WORTH OF OVER $500,000."),
+    (12, 14, "AS A PROFESSIONAL INVESTOR YOU ARE NOW SELF EMPLOYED"),
+    (13, 14, "AND THEREFORE AN ANNUAL ADJUSTMENT OF $30,000 WILL  "),
+    (14, 14, "BE MADE FOR GENERAL LIVING EXPENSES.                "))
+
+
 class Ledger:
     """Follows cash through a game without holdings: the WIRENOTE's amounts, then the year end
-    (money-market interest on positive cash and the savings), checked against every header."""
+    (money-market interest on positive cash and the savings), checked against every header.
+    Past a net worth of $500,000 the savings turn into living costs of $30,000 a year."""
 
     def __init__(self, session):
         self.s = session
         self.cash = 105000
+        self.savings = 5000
+        self.self_employed = False
+        self.milestone_shown = False  # since the last header
         self.mm_rate = None
         self.after_news = None
         self.history = {}
 
+    def year_end(self):
+        c = self.after_news
+        return c + self.savings + (c * self.mm_rate / 100 if c > 0 else 0)
+
     def observe(self, state, lines):
-        if state == "menu":
+        if state == "milestone":
+            for row, column, text in SELF_EMPLOYED_LINES:
+                check(has(lines, row, column, text), f"row {row} of the $500,000 screen reads "
+                      f"{text_at(lines, row, 1, 80)!r}", self.s)
+            self.milestone_shown = True
+        elif state == "menu":
             balances = read_balances(lines, 2)
             check(balances["cash"] == self.cash and balances["netWorth"] == self.cash,
                   f"the menu shows {balances}, expected cash {self.cash}", self.s)
             self.mm_rate = money_market_rate(lines)
         elif state == "economy_pause":
+            year = len(self.history) + 1
+            check(text_at(lines, 2, 1, 80) == wirenote_banner(year),
+                  f"the WIRENOTE banner of year {year} reads {text_at(lines, 2, 1, 80)!r}",
+                  self.s)
             self.after_news = self.cash + wirenote_cash_change(lines, self.s)
         elif state == "review_pause":
             year = int(text_at(lines, 1, 42, 3))
             balances = read_balances(lines, 4)
-            c = self.after_news
-            expect_close(balances["cash"], c + 5000 + (c * self.mm_rate / 100 if c > 0 else 0),
-                         f"cash at the start of year {year}", self.s)
+            expect_close(balances["cash"], self.year_end(), f"cash at the start of year {year}",
+                         self.s)
             check(balances["netWorth"] == balances["cash"], f"year {year}: {balances}", self.s)
+            passed = balances["netWorth"] > 500000 and not self.self_employed
+            check(passed == self.milestone_shown, f"year {year}: net worth "
+                  f"{balances['netWorth']}, the $500,000 screen "
+                  f"{'was' if self.milestone_shown else 'was not'} shown", self.s)
+            if passed:
+                self.self_employed = True
+                self.savings = -30000
+            self.milestone_shown = False
             self.cash = balances["cash"]
             self.history[year - 1] = self.cash
 
@@ -569,64 +644,100 @@ def chart_cells(value):
     return k
 
 
+def play_twenty_years(s, player):
+    """Plays a game from the title screen to the initials without buying anything, following
+    the cash through every year; checks the summary's figure and chart. Returns the final net
+    worth."""
+    player.start()
+    ledger = Ledger(s)
+    log_start = len(player.log)
+    state, lines = player.play(observe=ledger.observe, until=("initials",))
+    log = player.log[log_start:]
+    years = [entry for entry in log if entry.startswith("year ")]
+    check(years == [f"year {y}: 4" for y in range(1, 21)], f"the menus came as {years}", s)
+    check(log.count("five_year") == 3, f"{log.count('five_year')} five-year reports in twenty "
+          "years", s)
+
+    # The final year end follows the menu of year 20 and the last WIRENOTE.
+    final = ledger.year_end()
+    m = re.fullmatch(r"\$ (\d+) ", text_at(lines, 3, 36, 45).rstrip() + " ")
+    check(m is not None, f"row 3 reads {text_at(lines, 3, 1, 80)!r}", s)
+    net_worth = int(m.group(1))
+    expect_close(net_worth, final, "the final net worth", s)
+    ledger.history[20] = net_worth
+    check(has(lines, 25, 16, "HIGH SCORE !") and
+          has(lines, 25, 28, "  ENTER YOUR INITIALS:"), f"row 25 reads {lines[24]!r}", s)
+
+    cells = s.cells()
+    for year, value in sorted(ledger.history.items()):
+        column = 13 + 3 * year
+        height = chart_cells(value)
+        for k in range(1, height + 2):
+            cell = s.screen_cell(22 - k, column, cells)
+            check((cell.bg == GREEN) == (k <= height), f"year {year} ({value}): the chart "
+                  f"should have {height} cells, row {22 - k} shows {cell!r}", s)
+    return net_worth
+
+
+def enter_initials(s, player, keys):
+    """Types the three keys (tmux key names), each echoed two columns after the one before;
+    the third is covered at once by the key prompt."""
+    for key, column, echo in zip(keys[:2], (51, 53), (k if len(k) == 1 else " " for k in keys)):
+        s.keys(key)
+        s.wait_for_text(echo, 25, column)
+    s.keys(keys[2])
+    state, lines = player.wait_state({"summary"})
+    check(text_at(lines, 25, 1, 80).strip() == ANY_KEY, f"row 25 reads {lines[24]!r}", s)
+
+
+def expect_table(s, lines, entries):
+    """entries: (initials, score) of the table from the top; the rest are empty slots."""
+    entries = list(entries) + [("", 0)] * (TABLE_RECORDS - len(entries))
+    for r, (initials, score) in enumerate(entries, start=1):
+        row, column = (r + 8, 25) if r < 10 else (18, 24)
+        text = f" {r}  {initials:<5} ................   {score} "
+        found = text_at(lines, row, column, len(text) + 1)
+        check(found == text + " ", f"table row {row}: expected {text!r}, found {found!r}", s)
+
+
 def case_twenty_year_game():
     check(encode_score(1) == bytes([0, 0, 0, 0x81]) and
           encode_score(500000) == bytes([0x00, 0x24, 0x74, 0x93]), "the score encoder is wrong")
     with Session("twenty") as s:
         s.start(game_command(s, 1))
         player = Player(s)
-        player.start()
-        ledger = Ledger(s)
-        state, lines = player.play(observe=ledger.observe, until=("initials",))
-        years = [entry for entry in player.log if entry.startswith("year ")]
-        check(years == [f"year {y}: 4" for y in range(1, 21)], f"the menus came as {years}", s)
-        check(player.log.count("five_year") == 3, f"{player.log.count('five_year')} five-year "
-              "reports in twenty years", s)
-
-        # The final year end follows the menu of year 20 and the last WIRENOTE.
-        c = ledger.after_news
-        final = c + 5000 + (c * ledger.mm_rate / 100 if c > 0 else 0)
-        m = re.fullmatch(r"\$ (\d+) ", text_at(lines, 3, 36, 45).rstrip() + " ")
-        check(m is not None, f"row 3 reads {text_at(lines, 3, 1, 80)!r}", s)
-        net_worth = int(m.group(1))
-        expect_close(net_worth, final, "the final net worth", s)
-        ledger.history[20] = net_worth
-        check(has(lines, 25, 16, "HIGH SCORE !") and
-              has(lines, 25, 28, "  ENTER YOUR INITIALS:"), f"row 25 reads {lines[24]!r}", s)
-
-        cells = s.cells()
-        for year, value in sorted(ledger.history.items()):
-            column = 13 + 3 * year
-            height = chart_cells(value)
-            for k in range(1, height + 2):
-                cell = s.screen_cell(22 - k, column, cells)
-                check((cell.bg == 2) == (k <= height), f"year {year} ({value}): the chart "
-                      f"should have {height} cells, row {22 - k} shows {cell!r}", s)
-
-        for key, column in (("A", 51), ("B", 53)):
-            s.type(key)
-            s.wait_for_text(key, 25, column)
-        s.type("C")
-        state, lines = player.wait_state({"summary"})
-        check(text_at(lines, 25, 1, 80).strip() == ANY_KEY, f"row 25 reads {lines[24]!r}", s)
-
+        first = play_twenty_years(s, player)
+        enter_initials(s, player, ("A", "B", "C"))
         player.press()
         state, lines = player.wait_state({"table"})
-        expected_rows = [(9, 25, f" 1  ABC   ................   {net_worth} ")]
-        expected_rows += [(r + 8, 25, f" {r}        ................   0 ") for r in range(2, 10)]
-        expected_rows += [(18, 24, " 10        ................   0 ")]
-        for row, column, text in expected_rows:
-            found = text_at(lines, row, column, len(text) + 1)
-            check(found == text + " ", f"table row {row}: expected {text!r}, found {found!r}", s)
-
+        expect_table(s, lines, [("ABC", first)])
         with open(scores_path(s), "rb") as f:
             data = f.read()
         check(len(data) == TABLE_RECORDS * RECORD_SIZE, f"the score file has {len(data)} bytes",
               s)
-        expect_record(data, 1, net_worth, "ABC")
+        expect_record(data, 1, first, "ABC")
         # The slot it took was empty: that empty entry is written into every record below.
         check(data[RECORD_SIZE:] == bytes(9 * RECORD_SIZE), "records 2 to 10 should be zero "
               f"bytes: {data[RECORD_SIZE:RECORD_SIZE + 40]!r}...", s)
+        player.press()
+
+        # A second game in the same run (the generator runs on, so it is another game) ranks
+        # against the first; Enter for an initial is a blank.
+        second = play_twenty_years(s, player)
+        check(second != first, f"both games ended with {first}", s)
+        enter_initials(s, player, ("X", "Y", "Enter"))
+        player.press()
+        state, lines = player.wait_state({"table"})
+        ranked = sorted([("ABC", first), ("XY", second)], key=lambda entry: -entry[1])
+        expect_table(s, lines, ranked)
+        with open(scores_path(s), "rb") as f:
+            data = f.read()
+        check(len(data) == TABLE_RECORDS * RECORD_SIZE, f"the score file has {len(data)} bytes",
+              s)
+        for number, (initials, score) in enumerate(ranked, start=1):
+            expect_record(data, number, score, initials)
+        check(data[2 * RECORD_SIZE:] == bytes(8 * RECORD_SIZE), "records 3 to 10 should be "
+              f"zero bytes: {data[2 * RECORD_SIZE:2 * RECORD_SIZE + 40]!r}...", s)
 
         player.press()
         player.wait_state({"title"})
