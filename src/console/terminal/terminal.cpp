@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,8 +47,27 @@ void wake() {
     errno = savedErrno;
 }
 
+// Output suspended with Ctrl+S would hold the program in its next write for good, unable to
+// give the terminal back and end. Turning the stop character off and on again resumes the output
+// and leaves the settings as they were. (The interrupt key resumes output by itself.) Only from
+// the foreground, where changing the settings cannot stop the program.
+void resumeSuspendedOutput() {
+    const int savedErrno = errno;
+    termios settings{};
+    if (::tcgetpgrp(STDOUT_FILENO) == ::getpgrp() && ::tcgetattr(STDOUT_FILENO, &settings) == 0 &&
+        (settings.c_iflag & IXON) != 0) {
+        termios flowing = settings;
+        flowing.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        if (::tcsetattr(STDOUT_FILENO, TCSANOW, &flowing) == 0) {
+            ::tcsetattr(STDOUT_FILENO, TCSANOW, &settings);
+        }
+    }
+    errno = savedErrno;
+}
+
 extern "C" void onStopSignal(int signal) {
     if (stopSignalNumber == 0) stopSignalNumber = signal;
+    resumeSuspendedOutput();
     wake();
 }
 

@@ -1,0 +1,528 @@
+#!/usr/bin/env python3
+"""The game in a real terminal (tmux) when things go wrong: the pane killed, the terminal
+closed under it, stop signals at awkward moments, a window shrunk in the middle of a menu,
+terminals of every colour depth.
+
+Usage: faults_test.py BINARY CASE      (CASE "list" prints the cases)
+
+Every game runs with a fixed seed, without sound (unless the case is about sound) and with its
+own high-score file."""
+
+import fcntl
+import os
+import pty
+import re
+import select
+import signal
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+from gameplay_test import Player, classify, encode_score, read_balances, read_offers
+from tmux_session import (DEFAULT_TIMEOUT, POLL_INTERVAL, TIME_SCALE, E2EFailure, Session,
+                          parse_capture, process_ended, wait_for_exit)
+
+BINARY = None
+
+TITLE_PROMPT = "(press any key to continue)"
+MONITOR_QUESTION = "  PLEASE INDICATE MONITOR TYPE:  "
+MENU_PROMPT = "ENTER SELECTION ?"
+CASH_ALARM = "CASH REQUIRED !!"
+TOO_SMALL = "Please make this window at least 80 x 25 characters."
+MENU_FIELD = (22, 48)
+RECORD_SIZE = 128
+
+# PC colours
+BLACK, BLUE, GREY, WHITE = 0, 1, 7, 15
+
+# Seed 9 offers first a building and a partnership the cash covers, then a stock it no longer
+# covers: typing 1, 3 and 2 at the first menu sounds the cash alarm.
+ALARM_SEED, ALARM_KEYS = 9, ("1", "3", "2")
+# Seed 5: a building bought in year 1 and sold in year 2 bankrupts the player.
+BANKRUPT_SEED = 5
+
+# Reports how the game ended, then keeps the pane open for the checks.
+REPORT_EXIT = 'echo "exit status $?"; stty -a; exec sleep 600'
+
+
+def check(condition, message, session=None):
+    if not condition:
+        if session is not None:
+            message += "\nthe pane shows:\n" + session.dump()
+        raise E2EFailure(message)
+
+
+def scores_path(session):
+    return os.path.join(session.tmpdir, "scores")
+
+
+def game_command(session, seed=1, sound=False, term=None):
+    command = [BINARY, "--seed", str(seed), "--scores", scores_path(session)]
+    if not sound:
+        command.append("--no-sound")
+    return (["env", f"TERM={term}"] if term else []) + command
+
+
+# A full table of ten records: two results, eight empty slots. Any finished game without a
+# bankruptcy ranks in it.
+EARLIER_SCORES = b"".join(
+    [encode_score(score) + b" " * 26 + initials.ljust(5) + bytes(RECORD_SIZE - 35)
+     for score, initials in ((750000, b"JFK"), (120000, b"AB"))] + [bytes(RECORD_SIZE)] * 8)
+
+
+def write_earlier_scores(session):
+    with open(scores_path(session), "wb") as f:
+        f.write(EARLIER_SCORES)
+
+
+def expect_scores_intact(session, allow_saved=None):
+    """The score file is byte for byte what it was, or (allow_saved: (score, initials)) the
+    complete table with that result in its place; nothing half-written is left beside it."""
+    with open(scores_path(session), "rb") as f:
+        data = f.read()
+    if data != EARLIER_SCORES:
+        check(allow_saved is not None, f"the score file changed: {len(data)} bytes, "
+              f"{data[:40]!r}...")
+        score, initials = allow_saved
+        record = encode_score(score) + b" " * 26 + initials.ljust(5) + bytes(RECORD_SIZE - 35)
+        expected = EARLIER_SCORES[:RECORD_SIZE] + record + EARLIER_SCORES[RECORD_SIZE:-RECORD_SIZE]
+        check(data == expected, f"the score file is neither the old table nor the new one: "
+              f"{len(data)} bytes, {data[:RECORD_SIZE * 2 + 40]!r}...")
+    leftovers = sorted(set(os.listdir(session.tmpdir)) - {"scores", "scores.lock", "tmux.conf"})
+    check(not leftovers, f"files left beside the score file: {leftovers}")
+
+
+def game_pid(session, shell_in_front):
+    """The game's process: the pane's own, or the child of the shell that runs it."""
+    pane = session.pane_pid()
+    if not shell_in_front:
+        return pane
+    found = []
+
+    def child():
+        with open(f"/proc/{pane}/task/{pane}/children") as f:
+            found[:] = f.read().split()
+        return bool(found)
+
+    session.wait_until(child, "the game under the shell")
+    return int(found[0])
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def tmux_format(session, name):
+    return session.tmux("display-message", "-p", "-t", "game", "#{" + name + "}").strip()
+
+
+def expect_restored(session, game, status, alternate_screen=True):
+    """After the game has ended with `status`, the shell in the pane finds the terminal as it
+    was before: line editing and echo on, the cursor shown, the ordinary screen back. A
+    terminal without an alternate screen keeps what the game drew, under the shell's lines."""
+    session.wait_for_text(f"exit status {status}")
+    wait_for_exit(game, "after it reported its exit status")
+    text = "\n".join(session.lines())
+    check(all(re.search(rf"(?<![-\w]){flag}\b", text) for flag in ("icanon", "echo", "ixon")),
+          "the terminal is not back in its normal mode (icanon, echo, ixon)", session)
+    check(tmux_format(session, "alternate_on") == "0", "the alternate screen is still on",
+          session)
+    check(tmux_format(session, "cursor_flag") == "1", "the cursor is still hidden", session)
+    if alternate_screen:
+        check(MENU_PROMPT not in text and TITLE_PROMPT not in text,
+              "the game screen was not taken down", session)
+
+
+def type_into_field(session, key, row, column):
+    session.type(key)
+    session.wait_for_text(key, row, column)
+
+
+# --- the pane killed -------------------------------------------------------------------------
+
+def kill_pane_and_wait(session, game):
+    session.tmux("kill-pane", "-t", "game")
+    wait_for_exit(game, "after its pane was killed")
+
+
+def case_pane_killed_at_year_menu():
+    with Session("kill-menu") as s:
+        write_earlier_scores(s)
+        s.start(game_command(s))
+        Player(s).start()
+        type_into_field(s, "1", *MENU_FIELD)
+        kill_pane_and_wait(s, game_pid(s, False))
+        expect_scores_intact(s)
+
+
+def case_pane_killed_at_score_table():
+    with Session("kill-table") as s:
+        write_earlier_scores(s)
+        s.start(game_command(s, BANKRUPT_SEED))
+        player = Player(s)
+        player.start()
+        bought = set()
+
+        def buy(_, year, __):
+            if year in bought:
+                return None
+            bought.add(year)
+            return "3"
+
+        def sell(_, lines):
+            return 1 if read_balances(lines, 4)["realEstate"] > 0 else None
+
+        player.play(buy=buy, sell=sell, until=("bankruptcy",))
+        player.press()
+        player.wait_state({"table"})
+        kill_pane_and_wait(s, game_pid(s, False))
+        expect_scores_intact(s)
+
+
+def play_to_initials(session):
+    player = Player(session)
+    player.start()
+    _, lines = player.play(until=("initials",))
+    m = re.search(r"\$ (\d+)", lines[2])
+    check(m is not None, f"no final net worth on row 3: {lines[2]!r}", session)
+    return int(m.group(1))
+
+
+def case_pane_killed_at_initials():
+    # Killed while the initials are typed: nothing is saved.
+    with Session("kill-initials") as s:
+        write_earlier_scores(s)
+        s.start(game_command(s))
+        play_to_initials(s)
+        type_into_field(s, "A", 25, 51)
+        kill_pane_and_wait(s, game_pid(s, False))
+        expect_scores_intact(s)
+
+    # Killed the moment the last initial is typed, when the game may be saving: the file is
+    # the old table or the new one, whole.
+    with Session("kill-saving") as s:
+        write_earlier_scores(s)
+        s.start(game_command(s))
+        net_worth = play_to_initials(s)
+        type_into_field(s, "A", 25, 51)
+        type_into_field(s, "B", 25, 53)
+        game = game_pid(s, False)
+        s.type("C")
+        kill_pane_and_wait(s, game)
+        check(net_worth < 750000, f"seed 1 now ends with {net_worth}: no longer second")
+        expect_scores_intact(s, allow_saved=(net_worth, b"ABC"))
+
+
+# --- the terminal closed under the game -------------------------------------------------------
+
+class PtyGame:
+    """The game on a pseudo-terminal of its own, driven through the master side. As session
+    leader the terminal is its controlling one, and closing the master hangs it up; otherwise
+    the game only sees its input end."""
+
+    def __init__(self, leader, scores):
+        self.master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
+        env.pop("LC_ALL", None)
+
+        def take_terminal():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.process = subprocess.Popen(
+            [BINARY, "--seed", "1", "--no-sound", "--scores", scores], stdin=slave,
+            stdout=slave, stderr=subprocess.DEVNULL, env=env,
+            preexec_fn=take_terminal if leader else None)
+        os.close(slave)
+        os.set_blocking(self.master, False)
+        self.output = b""
+
+    def wait_for_output(self, text):
+        """Reads what the game draws (so it never blocks on a full terminal) until `text` has
+        gone out after everything seen before."""
+        start = len(self.output)
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while text.encode() not in self.output[start:]:
+            check(time.monotonic() < deadline,
+                  f"{text!r} never came; the game wrote {self.output[start:]!r}")
+            select.select([self.master], [], [], POLL_INTERVAL)
+            try:
+                self.output += os.read(self.master, 65536)
+            except BlockingIOError:
+                pass
+
+    def send(self, keys):
+        os.write(self.master, keys)
+
+    def close_terminal_and_wait(self):
+        """Closes the master side; returns (exit status, CPU seconds used after the close)."""
+        before = cpu_seconds(self.process.pid)
+        os.close(self.master)
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while True:
+            pid, status, usage = os.wait4(self.process.pid, os.WNOHANG)
+            if pid:
+                self.process.returncode = os.waitstatus_to_exitcode(status)
+                return self.process.returncode, usage.ru_utime + usage.ru_stime - before
+            if time.monotonic() > deadline:
+                self.process.kill()
+                self.process.wait()
+                raise E2EFailure("the game went on after its terminal closed")
+            time.sleep(POLL_INTERVAL)
+
+
+def case_terminal_closed():
+    """The terminal closes at the title and at the year menu, with and without a hang-up."""
+    with Session("closed") as s:  # only for its temporary folder
+        for leader in (True, False):
+            for where in ("title", "year menu"):
+                what = f"{'session leader' if leader else 'no hang-up'}, at the {where}"
+                game = PtyGame(leader, scores_path(s))
+                game.wait_for_output(TITLE_PROMPT)
+                if where == "year menu":
+                    game.send(b" ")
+                    game.wait_for_output("WELCOME TO CAPITALIUM")
+                    game.send(b"\r")
+                    game.wait_for_output(MONITOR_QUESTION.strip())
+                    game.send(b"2")
+                    game.wait_for_output(MENU_PROMPT)
+                status, cpu = game.close_terminal_and_wait()
+                expected = -signal.SIGHUP if leader else 0
+                check(status == expected, f"{what}: the game ended with {status}, "
+                      f"expected {expected}")
+                # Ending takes a few milliseconds; a loop that spins on the closed input would
+                # burn all the time it runs.
+                check(cpu < 0.3 * TIME_SCALE, f"{what}: the game used {cpu:.2f} s of CPU "
+                      "after its terminal closed")
+                print(f"{what}: status {status}, {cpu:.3f} s of CPU after the close")
+
+
+# --- stop signals ---------------------------------------------------------------------------
+
+STOP_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
+
+
+def stop_at(setup, sound=False, seed=1, home=None):
+    """For each stop signal: starts a game under a shell, brings it where setup(session, player)
+    leaves it, sends the signal and checks the terminal the shell gets back."""
+    for number in STOP_SIGNALS:
+        with Session(f"stop{int(number)}") as s:
+            command = game_command(s, seed, sound)
+            if home:
+                command = ["env", f"HOME={home}"] + command
+            s.start(command, shell_after=REPORT_EXIT)
+            game = game_pid(s, True)
+            player = Player(s)
+            setup(s, player, game)
+            sent = time.monotonic()
+            os.kill(game, number)
+            wait_for_exit(game, f"after {signal.Signals(number).name}")
+            print(f"{signal.Signals(number).name}: ended {time.monotonic() - sent:.2f} s "
+                  "after the signal")
+            expect_restored(s, game, 128 + number)
+
+
+def to_year_menu(session, player, game):
+    player.start()
+
+
+def to_entry_digit(session, player, game):
+    player.start()
+    type_into_field(session, "3", *MENU_FIELD)
+
+
+def case_signal_at_year_menu():
+    stop_at(to_year_menu)
+
+
+def case_signal_in_entry_field():
+    stop_at(to_entry_digit)
+
+
+def to_cash_alarm(session, player, game):
+    player.start()
+    for key in ALARM_KEYS[:-1]:
+        player.answer("menu", key)
+    session.type(ALARM_KEYS[-1])
+    session.wait_for_text(ALARM_KEYS[-1], *MENU_FIELD)
+    session.keys("Enter")
+    # The alarm shows for a moment only: look as often as tmux answers.
+    deadline = time.monotonic() + DEFAULT_TIMEOUT
+    while session.screen_text(22, 10, len(CASH_ALARM)) != CASH_ALARM:
+        check(time.monotonic() < deadline, "the cash alarm never showed", session)
+
+
+def case_signal_during_cash_alarm():
+    """The alarm's tune, silent: the pauses between its blinks."""
+    stop_at(to_cash_alarm, seed=ALARM_SEED)
+
+
+def case_signal_during_cash_alarm_on_device():
+    """The alarm's tune on an audio output, which holds the game while it plays. Without a
+    sound card, ALSA's null output stands in for one: the game plays to it in real time."""
+    with Session("alsa") as s:  # only for its temporary folder
+        with open(os.path.join(s.tmpdir, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\n")
+
+        def with_device(session, player, game):
+            # The audio library runs a thread of its own once the output is open.
+            session.wait_for_text(TITLE_PROMPT, 23, 26)
+            threads = len(os.listdir(f"/proc/{game}/task"))
+            check(threads > 1, "no audio output opened (the game runs one thread): is the "
+                  "game built with PortAudio, and ALSA installed?", session)
+            to_cash_alarm(session, player, game)
+
+        stop_at(with_device, sound=True, seed=ALARM_SEED, home=s.tmpdir)
+
+
+def case_signal_while_output_suspended():
+    """Ctrl+S has suspended the terminal's output, so the game cannot draw (it blocks in the
+    middle of a screen after a key) or give the terminal back: a stop signal sent from
+    elsewhere must still end it."""
+    for pressed in (False, True):
+        for number in STOP_SIGNALS:
+            with Session(f"xoff{int(number)}") as s:
+                s.start(game_command(s), shell_after=REPORT_EXIT)
+                game = game_pid(s, True)
+                s.wait_for_text(TITLE_PROMPT, 23, 26)
+                s.keys("C-s")
+                if pressed:
+                    s.keys("Space")
+                os.kill(game, number)
+                wait_for_exit(game, f"after {signal.Signals(number).name} with the output "
+                              f"suspended{' and a key pressed' if pressed else ''}")
+                expect_restored(s, game, 128 + number)
+
+
+# --- resizing ---------------------------------------------------------------------------------
+
+def case_resize_during_menu():
+    """Shrunk below 80 x 25 and back, in the middle of typing a choice: the request for a bigger
+    window, then the very same menu with the digit still in its field, which Enter then takes."""
+    with Session("resize") as s:
+        s.start(game_command(s))
+        player = Player(s)
+        lines = player.start()
+        offer = read_offers(lines)[0]
+        balances = read_balances(lines, 2)
+        type_into_field(s, "1", *MENU_FIELD)
+        before = s.snapshot()
+        cursor = (tmux_format(s, "cursor_x"), tmux_format(s, "cursor_y"),
+                  tmux_format(s, "cursor_flag"))
+        check(cursor == (str(MENU_FIELD[1]), str(MENU_FIELD[0] - 1), "1"),
+              f"the cursor before the resize: {cursor}", s)
+
+        s.resize(60, 20)
+        s.wait_for_text(TOO_SMALL)
+        s.wait_for_text("It is now 60 x 20.")
+        check(not any(MENU_PROMPT in line for line in s.lines()), "the menu shows when too "
+              "small", s)
+        s.resize(80, 25)
+        s.wait_until(lambda: s.snapshot() == before, "the menu exactly as it was")
+        after = (tmux_format(s, "cursor_x"), tmux_format(s, "cursor_y"),
+                 tmux_format(s, "cursor_flag"))
+        check(after == cursor, f"the cursor was at {cursor}, is now at {after}", s)
+
+        s.keys("Enter")
+        s.wait_until(lambda: read_balances(s.lines(), 2)["cash"] == balances["cash"] -
+                     offer.cash_required, f"the purchase of {offer}")
+
+
+# --- terminal types ---------------------------------------------------------------------------
+
+def looks_sixteen(cell, foreground, background):
+    return cell.fg == foreground and cell.bg == background and not cell.bold
+
+
+def looks_eight(cell, foreground, background):
+    return (cell.fg == foreground % 8 and cell.bg == background and
+            cell.bold == (foreground >= 8))
+
+
+def looks_none(cell, foreground, background):
+    # Without colour only brightness survives: reverse video where the background is the
+    # lighter, bold for a bright foreground.
+    lighter = background == GREY and foreground == BLACK
+    return (cell.fg is None and cell.bg is None and cell.reverse == lighter and
+            cell.bold == (not lighter and foreground >= 8))
+
+
+TERMINAL_TYPES = {"xterm-256color": looks_sixteen, "tmux-256color": looks_sixteen,
+                  "xterm": looks_eight, "screen": looks_eight, "linux": looks_eight,
+                  "vt100": looks_none}
+
+
+def play_a_year_on(term):
+    infocmp = subprocess.run(["infocmp", term], capture_output=True, timeout=DEFAULT_TIMEOUT)
+    check(infocmp.returncode == 0, f"no terminal description for {term}: {infocmp.stderr!r}")
+    looks = TERMINAL_TYPES[term]
+    with Session(f"term-{term}") as s:
+        s.start(game_command(s, term=term), shell_after=REPORT_EXIT)
+        game = game_pid(s, True)
+        player = Player(s)
+        player.wait_state({"title"})
+        player.press("Space")
+        player.wait_state({"welcome"})
+        player.press("Enter")
+        player.wait_state({"monitor"})
+        cell = s.screen_cell(10, 26)
+        check(looks(cell, BLACK, GREY), f"{term}: the monitor question box (black on grey) "
+              f"shows as {cell!r}", s)
+        s.keys("2")
+        _, lines = player.wait_state({"menu"})
+        cells = s.cells()
+        for row, column, foreground, what in ((19, 10, WHITE, "the menu text"),
+                                              (1, 4, WHITE, "a balance label"),
+                                              (2, 3, GREY, "a balance value")):
+            cell = s.screen_cell(row, column, cells)
+            check(looks(cell, foreground, BLUE), f"{term}: {what} ({foreground} on blue) "
+                  f"shows as {cell!r}", s)
+
+        offer = read_offers(lines)[0]
+        balances = read_balances(lines, 2)
+        lines = player.answer("menu", "1")
+        check(read_balances(lines, 2)["cash"] == balances["cash"] - offer.cash_required,
+              f"{term}: buying {offer} left the balances at {read_balances(lines, 2)}", s)
+        player.answer("menu", "4")
+        _, lines = player.play(until=("menu",))
+        check(player.menu_year(lines) == 2, f"{term}: the next menu is not year 2's", s)
+
+        s.keys("C-c")
+        expect_restored(s, game, 128 + signal.SIGINT,
+                        alternate_screen=b"smcup=" in infocmp.stdout)
+
+
+def _term_case(term):
+    return lambda: play_a_year_on(term)
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+CASES.update({"term_" + re.sub(r"\W", "_", term): _term_case(term) for term in TERMINAL_TYPES})
+
+
+def main(argv):
+    global BINARY
+    if len(argv) == 2 and argv[1] == "list":
+        print("\n".join(CASES))
+        return 0
+    if len(argv) != 3 or argv[2] not in CASES:
+        print(f"usage: {argv[0]} BINARY CASE (one of: {', '.join(CASES)})", file=sys.stderr)
+        return 2
+    BINARY = os.path.abspath(argv[1])
+    started = time.monotonic()
+    try:
+        CASES[argv[2]]()
+    except E2EFailure as failure:
+        print(f"FAILED {argv[2]}: {failure}", file=sys.stderr)
+        return 1
+    print(f"passed {argv[2]} in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
