@@ -83,6 +83,27 @@ bool shows(const Screen& screen, int row, int column, std::string_view text) {
     return screen.text(row, column, static_cast<int>(text.size())) == text;
 }
 
+std::string seenNames(std::uint32_t bits) {
+    static const std::pair<std::uint32_t, const char*> names[] = {
+        {seenTitle, "title"},
+        {seenSelfEmployed, "$500,000 milestone"},
+        {seenFiveYearSmall, "five-year report, small scale"},
+        {seenFiveYearLarge, "five-year report, large scale"},
+        {seenFinalSummary, "final summary"},
+        {seenTallColumn, "summary column above the axis"},
+        {seenBankruptcy, "bankruptcy"},
+        {seenHighScoreTable, "high-score table"},
+        {seenInitials, "initials"},
+        {seenWager, "wager"},
+        {seenSale, "sale"},
+        {seenSecondPage, "second page of the review"}};
+    std::string out;
+    for (const auto& [bit, name] : names) {
+        if (bits & bit) out += std::string(out.empty() ? "" : ", ") + name;
+    }
+    return out;
+}
+
 Prompt promptOnScreen(const Screen& screen) {
     if (screen.cursorShown()) {
         if (shows(screen, 22, 30, "ENTER SELECTION ?")) return Prompt::MenuChoice;
@@ -121,7 +142,7 @@ std::uint32_t screensOnDisplay(const Screen& screen) {
     return on;
 }
 
-std::string checkYearEnd(const Game& game, double largestAmount) {
+std::string checkYearEnd(const Game& game, double largestAmount, long salesSinceTotalled) {
     const GameState& s = game.state;
     Report report;
     if (s.holdingCount < 0 || s.holdingCount > 60) {
@@ -155,9 +176,9 @@ std::string checkYearEnd(const Game& game, double largestAmount) {
     }
     // The totals add the values before the ledger keeps 7 digits of them (half a unit in the
     // seventh digit each), in single precision (half a unit in the last place per addition).
-    // Without holdings the totals are what the last sale left: its rounding, nothing more.
     const double scale = s.holdingCount > 0 ? magnitude : largestAmount;
-    const double tolerance = 2 + scale * (5e-7 + 6e-8 * std::max(1, s.holdingCount));
+    const double cutBySales = s.holdingCount > 0 ? 0.0 : static_cast<double>(salesSinceTotalled);
+    const double tolerance = 2 + cutBySales + scale * (5e-7 + 6e-8 * std::max(1, s.holdingCount));
     const std::pair<const char*, std::pair<double, double>> totals[] = {
         {"realEstateValue", {realEstate, sums[1]}},
         {"stocksValue", {stocks, sums[2]}},
@@ -275,6 +296,7 @@ void GameWatcher::look() {
     seen_ |= on;
     if (appeared & seenTitle) ++gamesStarted_;
     if (appeared & seenFinalSummary) ++completedGames_;
+    if (appeared & seenSale) ++salesSinceTotalled_;
     if (appeared & seenBankruptcy) ++bankruptcies_;
     if (appeared & seenHighScoreTable) {
         ++gamesFinished_;
@@ -282,17 +304,21 @@ void GameWatcher::look() {
         if (!fault.empty()) throw SoakFault("high-score file: " + fault);
     }
 
-    if (s.year < lastYear_) largestAmount_ = 0;  // a new game
+    if (s.year < lastYear_) {  // a new game
+        largestAmount_ = 0;
+        salesSinceTotalled_ = 0;
+    }
     largestAmount_ = std::max({largestAmount_, std::fabs(double{s.realEstateValue}),
                                std::fabs(double{s.stocksValue}), std::fabs(double{s.oilGasValue}),
                                std::fabs(double{s.debt})});
     if (s.year > lastYear_) {
         ++yearEnds_;
         std::string fault = checkFinite(game);
-        if (fault.empty()) fault = checkYearEnd(game, largestAmount_);
+        if (fault.empty()) fault = checkYearEnd(game, largestAmount_, salesSinceTotalled_);
         if (!fault.empty())
             throw SoakFault("after the year end into year " + std::to_string(s.year) + ": " +
                             fault);
+        if (s.holdingCount > 0) salesSinceTotalled_ = 0;
     }
     lastYear_ = s.year;
 }

@@ -46,6 +46,8 @@ enum ScreenSeen : std::uint32_t {
     seenSecondPage = 1u << 11,     // "GO TO NEXT PAGE (Y/N)"
 };
 std::uint32_t screensOnDisplay(const Screen& screen);
+// The screens of the bits, named, for a message.
+std::string seenNames(std::uint32_t bits);
 
 // A fault found by a watcher: the run stops at once and the test reports it.
 class SoakFault : public std::runtime_error {
@@ -55,9 +57,10 @@ class SoakFault : public std::runtime_error {
 
 // The account after a year end: the net worth is the balances added up, the totals and the
 // debt are the sums over the holdings, the holding count is in range. Empty when all holds.
-// Without holdings the totals are what the last sale left, so they are judged against the
-// largest amount of the game.
-std::string checkYearEnd(const Game& game, double largestAmount);
+// Without holdings the year end leaves the totals as the sales left them: each sale takes out a
+// value with its fraction from a total the header had cut to whole dollars, so up to a dollar
+// per sale stays behind, besides the rounding of the largest amount of the game.
+std::string checkYearEnd(const Game& game, double largestAmount, long salesSinceTotalled);
 
 // Every number of the state, the offers, the working holding and the stored holdings finite.
 std::string checkFinite(const Game& game);
@@ -122,7 +125,8 @@ class GameWatcher {
   private:
     Game* game_ = nullptr;
     int lastYear_ = 1;
-    double largestAmount_ = 0;  // the largest total or debt of this game so far
+    double largestAmount_ = 0;     // the largest total or debt of this game so far
+    long salesSinceTotalled_ = 0;  // sales since a year end last summed the holdings
     std::uint32_t seen_ = 0;
     std::uint32_t onDisplay_ = 0;
     long yearEnds_ = 0;

@@ -146,7 +146,7 @@ TEST_P(Soak, RandomKeysKeepTheAccountTheScreenAndTheScoresSound) {
               << " games started, " << w.completedGames() << " completed, " << w.bankruptcies()
               << " bankrupt, " << w.yearEnds() << " year ends (" << keys.yearEndsByPalette[0]
               << " monochrome, " << keys.yearEndsByPalette[1] << " colour), " << speaker.beeps
-              << " beeps, " << seconds << " s\n";
+              << " beeps, " << seconds << " s; seen: " << seenNames(w.seen()) << "\n";
 
     EXPECT_EQ(keys.keysRead(), budget);
     // A run that stalls on one screen would check nothing: the keys must carry the games on.

@@ -212,27 +212,6 @@ struct StrategyRun {
     Game game;
 };
 
-std::string seenNames(std::uint32_t bits) {
-    static const std::pair<std::uint32_t, const char*> names[] = {
-        {seenTitle, "title"},
-        {seenSelfEmployed, "$500,000 milestone"},
-        {seenFiveYearSmall, "five-year report, small scale"},
-        {seenFiveYearLarge, "five-year report, large scale"},
-        {seenFinalSummary, "final summary"},
-        {seenTallColumn, "summary column above the axis"},
-        {seenBankruptcy, "bankruptcy"},
-        {seenHighScoreTable, "high-score table"},
-        {seenInitials, "initials"},
-        {seenWager, "wager"},
-        {seenSale, "sale"},
-        {seenSecondPage, "second page of the review"}};
-    std::string out;
-    for (const auto& [bit, name] : names) {
-        if (bits & bit) out += std::string(out.empty() ? "" : ", ") + name;
-    }
-    return out;
-}
-
 struct Scene {
     const char* label;
     std::uint64_t seed;
