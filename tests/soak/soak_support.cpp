@@ -265,12 +265,12 @@ long environmentNumber(const char* name, long fallback) {
     return *end == '\0' && value >= 0 ? value : fallback;
 }
 
-long residentPages() {
+long residentKiB() {
     std::ifstream statm("/proc/self/statm");
     long size = 0;
     long resident = -1;
     statm >> size >> resident;
-    return resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 void CountingSpeaker::tone(double, double) {

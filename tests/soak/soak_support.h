@@ -84,8 +84,8 @@ class TempFolder {
 // A whole number from the environment, or the fallback when it is unset or not a number.
 long environmentNumber(const char* name, long fallback);
 
-// Pages of memory the process holds now (resident set), from /proc/self/statm.
-long residentPages();
+// The memory the process holds now (its resident set) in KiB, from /proc/self/statm.
+long residentKiB();
 
 // Keeps counts and nothing else, so that a run of a million keys does not grow with them. The
 // milestone tunes are told apart by the screen colours in force when they start: the $1,000,000

@@ -2,8 +2,8 @@
 // and the high-score file checked as it goes.
 //
 // The length of the run is the number of keys over all seeds, CAPITALIUM_SOAK_KEYS (default one
-// million; the sanitiser build's CTest sets a shorter default through
-// CAPITALIUM_SOAK_DEFAULT_KEYS). A long run is one command:
+// million: some ten seconds in the optimised build, about a minute under the sanitisers). A long
+// run is one command:
 //
 //     CAPITALIUM_SOAK_KEYS=50000000 build/default/tests/soak_tests --gtest_filter='Seeds/Soak.*'
 //
@@ -30,8 +30,7 @@ constexpr long defaultTotalKeys = 1000000;
 constexpr std::uint64_t seeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 long totalKeys() {
-    return environmentNumber("CAPITALIUM_SOAK_KEYS",
-                             environmentNumber("CAPITALIUM_SOAK_DEFAULT_KEYS", defaultTotalKeys));
+    return environmentNumber("CAPITALIUM_SOAK_KEYS", defaultTotalKeys);
 }
 
 // Every key the terminal can deliver, drawn at random, leaning towards the keys the screen in

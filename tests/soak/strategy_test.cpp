@@ -78,7 +78,7 @@ class StrategyKeyboard : public Keyboard {
             // The title screen: every game begins here, at the same depth of the stack.
             if (++gameNumber > games_) throw InputClosed("enough games played");
             stackAtGameStart.push_back(reinterpret_cast<std::uintptr_t>(&depthMarker));
-            residentAtGameStart.push_back(residentPages());
+            residentAtGameStart.push_back(residentKiB());
             keysThisGame_ = 0;
         }
         if (++keysThisGame_ > 20000) throw SoakFault("a game of more than 20,000 keys");
@@ -93,7 +93,7 @@ class StrategyKeyboard : public Keyboard {
     long gameNumber = 0;
     bool millionReached = false;  // the banner is gone before the next key: the flag tells
     std::vector<std::uintptr_t> stackAtGameStart;
-    std::vector<long> residentAtGameStart;
+    std::vector<long> residentAtGameStart;  // KiB
 
   private:
     void type(std::string_view keys) {
@@ -294,17 +294,14 @@ TEST(StrategyPlayer, AThousandGamesKeepTheStackAndTheMemoryWhereTheyWere) {
     EXPECT_GT(keys.watcher.completedGames() + keys.watcher.bankruptcies(), 50);
     EXPECT_GT(keys.watcher.yearEnds(), 2 * games);
 
-#if defined(CAPITALIUM_ADDRESS_SANITIZER)
-    // The sanitiser holds freed memory back in quarantine, so the resident size grows by
-    // design there; its leak check covers what this would.
-    GTEST_SKIP() << "resident memory is not measured under AddressSanitizer";
-#else
-    const long pageKiB = 4;
-    const long growth = keys.residentAtGameStart[games - 1] - keys.residentAtGameStart[99];
-    std::cout << "resident at game 100: " << keys.residentAtGameStart[99] * pageKiB
-              << " KiB, at game 1000: " << keys.residentAtGameStart[games - 1] * pageKiB
+#if !defined(CAPITALIUM_ADDRESS_SANITIZER)
+    // Not under AddressSanitizer: it holds freed memory back in quarantine, so the resident
+    // size grows there by design, and its leak check covers what this would.
+    const long atGame100 = keys.residentAtGameStart[99];
+    const long atGame1000 = keys.residentAtGameStart[games - 1];
+    std::cout << "resident at game 100: " << atGame100 << " KiB, at game 1000: " << atGame1000
               << " KiB\n";
-    EXPECT_LE(growth * pageKiB, 256) << "KiB gained between game 100 and game 1000";
+    EXPECT_LE(atGame1000 - atGame100, 256) << "KiB gained between game 100 and game 1000";
 #endif
 }
 
