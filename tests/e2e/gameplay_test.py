@@ -29,7 +29,8 @@ RECORD_SIZE = 128
 TABLE_RECORDS = 10
 
 # PC colours
-BLUE, GREEN, RED, LIGHT_GREEN, WHITE = 1, 2, 4, 10, 15
+BLACK, BLUE, GREEN, RED, GREY, LIGHT_BLUE, LIGHT_GREEN, YELLOW, WHITE = (
+    0, 1, 2, 4, 7, 9, 10, 14, 15)
 
 # A whole game of twenty years may take this long, counted from the first key.
 GAME_TIMEOUT = 120.0 * TIME_SCALE
@@ -253,9 +254,9 @@ class Player:
         self.s.wait_until(lambda: self.s.snapshot() != before, "the screen after a key pause")
 
     def answer(self, state, text):
-        """Types an answer into the entry field of `state` and presses Enter; returns when the
-        game has taken it (the echo has gone from the field). Meanwhile it watches row 22 for
-        the cash alarm, which shows only for a moment."""
+        """Types an answer into the entry field of `state` and presses Enter; returns the
+        screen once the game has taken it (the echo has gone from the field). Meanwhile it
+        watches row 22 for the cash alarm, which shows only for a moment."""
         row, column = ENTRY_FIELDS[state]
         echo = text[:1]
         # The echo stays until Enter: seeing it means the game reads this very field, so the
@@ -265,16 +266,22 @@ class Player:
                           f"the echo of {text!r} at row {row}, column {column}")
         self.s.keys("Enter")
         deadline = time.monotonic() + DEFAULT_TIMEOUT
+        previous = None
         while True:
-            cells = parse_capture(self.s.snapshot())[:self.s.height]
+            snapshot = self.s.snapshot()
+            cells = parse_capture(snapshot)[:self.s.height]
             lines = ["".join(cell.ch for cell in cells_row).ljust(self.s.width)
                      for cells_row in cells]
             if has(lines, 22, 10, CASH_ALARM) and has(lines, 22, 55, CASH_ALARM):
                 self.alarm_seen = True
                 self.alarm_colours = {(cell.pc_foreground(), cell.bg)
                                       for cell in cells[21][9:25] + cells[21][54:70]}
-            if not has(lines, row, column, echo) or classify(lines) != state:
+            taken = not has(lines, row, column, echo) or classify(lines) != state
+            # Two captures alike: the terminal has shown the whole of the game's answer, not
+            # the first part of a row.
+            if taken and snapshot == previous:
                 return lines
+            previous = snapshot
             if time.monotonic() > deadline:
                 raise E2EFailure(f"the answer {text!r} was not taken; the pane shows:\n"
                                  f"{self.s.dump()}")
@@ -407,7 +414,7 @@ def case_buy_offers():
             check(balances == {"cash": 105000, "realEstate": 0, "stocks": 0, "oilGas": 0,
                                "debt": 0, "netWorth": 105000},
                   f"seed {seed}: the year starts with {balances}", s)
-            bought = refused = 0
+            bought, refused = set(), 0
             for key in keys:
                 offer = offers[int(key) - 1]
                 player.alarm_seen = False
@@ -421,7 +428,7 @@ def case_buy_offers():
                     check(not player.alarm_seen, f"seed {seed}: the alarm sounded for {offer}",
                           s)
                     expect_number_colours(s, offer.position, RED, f"seed {seed}: bought")
-                    bought += 1
+                    bought.add(offer.position)
                 else:
                     check(player.alarm_seen, f"seed {seed}: {offer} costs "
                           f"{offer.cash_required} with cash {balances['cash']}, but "
@@ -435,8 +442,8 @@ def case_buy_offers():
                 balances = after
                 check(read_offers(lines)[offer.position - 1].sentence == offer.sentence,
                       f"seed {seed}: offer {offer.position} changed after {key}", s)
-            check(bought >= 2 and refused == 1,
-                  f"seed {seed}: {bought} bought and {refused} refused; the seed no longer "
+            check(len(bought) >= 2 and refused == 1,
+                  f"seed {seed}: {len(bought)} bought and {refused} refused; the seed no longer "
                   "gives the intended menu", s)
 
             # The first offer again: refused with a beep, not with the alarm; nothing changes.
@@ -446,6 +453,21 @@ def case_buy_offers():
                   f"seed {seed}: buying offer {keys[0]} twice changed something", s)
             check(text_at(lines, 22, 1, 80).strip() == MENU_PROMPT,
                   f"seed {seed}: row 22 should hold only the prompt", s)
+
+            # A review from the menu comes back to the same offers, the bought ones marked.
+            player.answer("menu", "5")
+            state, lines = player.wait_state({"sell"})
+            check(read_balances(lines, 4) == balances, f"seed {seed}: the review shows "
+                  f"{read_balances(lines, 4)}, the menu showed {balances}", s)
+            player.answer("sell", "n")
+            state, lines = player.wait_state({"menu"})
+            check([o.sentence for o in read_offers(lines)] == [o.sentence for o in offers],
+                  f"seed {seed}: other offers after the review", s)
+            check(read_balances(lines, 2) == balances, f"seed {seed}: the balances changed "
+                  "in the review", s)
+            for position in (1, 2, 3):
+                expect_number_colours(s, position, RED if position in bought else BLUE,
+                                      f"seed {seed}: after the review")
 
 
 # Descriptions of the windfalls: their amounts are added to cash, all others taken from it.
@@ -498,10 +520,40 @@ def expect_close(found, expected, what, session, slack=1):
 
 
 def case_year_with_holdings():
-    with Session("year") as s:
+    # The palette draws no random numbers: both play the same game.
+    for colour in (True, False):
+        year_with_holdings(colour)
+
+
+def expect_wirenote_palette(s, colour):
+    """A colour monitor gets the banner's pieces in their own colours on black and no rules; a
+    monochrome one dark-on-light pieces and double rules on rows 4 and 19."""
+    cells = s.cells()
+    lines = s.lines()
+    banner = [s.screen_cell(2, column, cells) for column in range(1, 81)]
+    if colour:
+        pieces = {1: RED, 2: WHITE, 12: LIGHT_BLUE, 38: YELLOW, 80: RED}
+        for column, foreground in pieces.items():
+            cell = banner[column - 1]
+            check(cell.pc_foreground() == foreground and cell.bg == BLACK, f"banner column "
+                  f"{column}: expected colour {foreground} on black, found {cell!r}", s)
+        rules = ("", "")
+    else:
+        odd = [(column, cell) for column, cell in enumerate(banner, start=1)
+               if (cell.pc_foreground(), cell.bg) != (BLACK, GREY)]
+        check(not odd, f"the banner should be black on grey: {odd[:3]}", s)
+        rules = ("\u2550" * 79, "\u2550" * 79)
+    for row, rule in zip((4, 19), rules):
+        check(text_at(lines, row, 1, 80).rstrip() == rule, f"row {row} reads "
+              f"{text_at(lines, row, 1, 80)!r}", s)
+
+
+def year_with_holdings(colour):
+    # Each session its own name: a server just killed may still hold the last one's socket.
+    with Session("year-colour" if colour else "year-mono") as s:
         s.start(game_command(s, 1))
         player = Player(s)
-        lines = player.start()
+        lines = player.start(colour)
         offer = read_offers(lines)[0]
         check(offer.category == 1, f"seed 1 should offer real estate first: {offer}", s)
         check(has(lines, 25, 3, "ECON CLMT: EQUILIBRIUM"), "year 1 is not in equilibrium", s)
@@ -528,6 +580,7 @@ def case_year_with_holdings():
               f"{text_at(lines, 20, 1, 80)!r}", s)
         check(text_at(lines, 22, 1, 80).strip() == ANY_KEY, f"row 22 reads "
               f"{text_at(lines, 22, 1, 80)!r}", s)
+        expect_wirenote_palette(s, colour)
         cash_after_news = bought["cash"] + wirenote_cash_change(lines, s)
 
         player.press()
@@ -741,6 +794,90 @@ def case_twenty_year_game():
 
         player.press()
         player.wait_state({"title"})
+
+
+# Seed 12: the office building and the stock of the year-1 menu take all but 9,849 of the
+# cash; the WIRENOTE's expenses then leave the cash below zero at the start of year 2.
+FORCED_SALE_SEED, FORCED_SALE_KEYS = 12, "23"
+
+
+def sale_field(label, amount):
+    """A line of the transaction summary: the label's dots up to "$", then the amount with its
+    sign in a field of eight."""
+    return f"{label}$" + f"{amount:+d}".rjust(8)
+
+
+def case_forced_sale():
+    with Session("forced") as s:
+        s.start(game_command(s, FORCED_SALE_SEED))
+        player = Player(s)
+        player.start()
+        for key in FORCED_SALE_KEYS:
+            player.answer("menu", key)
+        player.answer("menu", "4")
+        state, lines = player.wait_state({"wager", "economy_pause"})
+        if state == "wager":
+            player.answer("wager", "n")
+            player.wait_state({"economy_pause"})
+        player.press()
+        state, lines = player.wait_state({"sell"})
+        before = read_balances(lines, 4)
+        check(before["cash"] < 0, f"seed {FORCED_SALE_SEED} no longer starts year 2 with cash "
+              f"below zero: {before}", s)
+        stock = text_at(lines, 10, 1, 80)
+        check(text_at(lines, 10, 11, 9) == "CBS STOCK", f"item 2 is {stock!r}", s)
+        market_value = int(text_at(lines, 10, 29, 9))
+        liquidity = int(text_at(lines, 10, 38, 3))
+        listing = text_at(lines, 8, 1, 80)
+
+        # No: the alarm, and the question again; nothing changes.
+        player.alarm_seen = False
+        lines = player.answer("sell", "n")
+        check(player.alarm_seen and player.alarm_colours == {(LIGHT_GREEN, BLUE)},
+              f"no alarm in light green on blue for 'n' with cash {before['cash']} (seen: "
+              f"{player.alarm_colours})", s)
+        state, lines = player.wait_state({"sell"})
+        check(read_balances(lines, 4) == before, "'n' changed the balances", s)
+
+        # Item 99 goes back to the question without selling.
+        player.answer("sell", "y")
+        player.wait_state({"item"})
+        player.answer("item", "99")
+        state, lines = player.wait_state({"sell"})
+        check(read_balances(lines, 4) == before and text_at(lines, 10, 11, 9) == "CBS STOCK",
+              "item 99 sold something", s)
+
+        player.answer("sell", "y")
+        player.wait_state({"item"})
+        player.answer("item", "2")
+        state, lines = player.wait_state({"sale_summary"})
+        sale_price = market_value * liquidity // 100
+        for row, column, text in (
+                (9, 32, "TRANSACTION SUMMARY"), (11, 31, f"SALE PRICE  =  $ {sale_price} "),
+                (13, 17, "INVESTMENT SOLD......................CBS STOCK"),
+                (14, 17, sale_field("CASH" + "." * 32, sale_price)),
+                (15, 17, sale_field("DEBT" + "." * 32, 0)),
+                (16, 17, sale_field("STOCKS" + "." * 30, -market_value))):
+            check(has(lines, row, column, text), f"row {row}: expected {text!r} at column "
+                  f"{column}, found {text_at(lines, row, 1, 80)!r}", s)
+        after = read_balances(lines, 4)
+        expected = dict(before, cash=before["cash"] + sale_price, stocks=0)
+        check({k: v for k, v in after.items() if k != "netWorth"} ==
+              {k: v for k, v in expected.items() if k != "netWorth"},
+              f"after the sale: {after}, expected {expected}", s)
+        expect_close(after["netWorth"], before["netWorth"] - (market_value - sale_price),
+                     "the net worth after the sale", s)
+
+        # The review starts over with the one holding left; no is now enough.
+        player.press()
+        state, lines = player.wait_state({"sell"})
+        check(text_at(lines, 8, 1, 80) == listing and text_at(lines, 10, 1, 80).strip() == "",
+              f"the listing after the sale: {text_at(lines, 8, 1, 80)!r}, "
+              f"{text_at(lines, 10, 1, 80)!r}", s)
+        player.answer("sell", "n")
+        state, lines = player.wait_state({"menu"})
+        check(player.menu_year(lines) == 2 and read_balances(lines, 2) == after,
+              f"the year-2 menu shows {read_balances(lines, 2)}, expected {after}", s)
 
 
 # Seed 5 offers a building of 840,000 for a down payment of 42,000. Bought in year 1 and sold
