@@ -1,5 +1,6 @@
 # Whole games played end to end: purchases and the cash alarm, a year with holdings, a forced
-# sale, twenty years to the score file, a bankruptcy. Included by the end-to-end CMakeLists; needs tmux.
+# sale, twenty years to the score file, a bankruptcy. Included by the end-to-end CMakeLists;
+# needs tmux.
 if(NOT DEFINED e2e_time_scale)
     set(e2e_time_scale 1)
 endif()

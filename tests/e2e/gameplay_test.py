@@ -918,15 +918,17 @@ def case_bankruptcy():
               "the bankruptcy screen", s)
         check(text_at(lines, 7, 22, 37) == "$" * 37 and text_at(lines, 15, 22, 37) == "$" * 37,
               "the frame of the bankruptcy screen", s)
+        # Drawn blinking first, then again in steady green; the words in white.
+        cells = s.cells()
+        for row, column, foreground in ((7, 22, GREEN), (10, 35, GREEN), (12, 32, WHITE)):
+            cell = s.screen_cell(row, column, cells)
+            check(cell.pc_foreground() == foreground and cell.bg == BLACK and not cell.blink,
+                  f"row {row}, column {column}: expected steady colour {foreground} on black, "
+                  f"found {cell!r}", s)
 
         player.press()
         state, lines = player.wait_state({"table"})
-        expected_rows = [(9, 25, " 1  JFK   ................   750000 "),
-                         (10, 25, " 2  AB    ................   120000 ")]
-        expected_rows += [(r + 8, 25, f" {r}        ................   0 ") for r in range(3, 10)]
-        for row, column, text in expected_rows:
-            check(text_at(lines, row, column, len(text)) == text,
-                  f"table row {row}: expected {text!r}", s)
+        expect_table(s, lines, [("JFK", 750000), ("AB", 120000)])
         check(not anywhere(lines, "INITIALS") and "initials" not in player.log,
               "initials were asked after a bankruptcy", s)
         with open(scores_path(s), "rb") as f:
