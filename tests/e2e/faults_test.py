@@ -13,6 +13,7 @@ import os
 import pty
 import re
 import select
+import shlex
 import signal
 import struct
 import subprocess
@@ -20,9 +21,9 @@ import sys
 import termios
 import time
 
-from gameplay_test import Player, classify, encode_score, read_balances, read_offers
+from gameplay_test import Player, encode_score, read_balances, read_offers
 from tmux_session import (DEFAULT_TIMEOUT, POLL_INTERVAL, TIME_SCALE, E2EFailure, Session,
-                          parse_capture, process_ended, wait_for_exit)
+                          wait_for_exit)
 
 BINARY = None
 
@@ -35,7 +36,7 @@ MENU_FIELD = (22, 48)
 RECORD_SIZE = 128
 
 # PC colours
-BLACK, BLUE, GREY, WHITE = 0, 1, 7, 15
+BLACK, BLUE, RED, GREY, WHITE = 0, 1, 4, 7, 15
 
 # Seed 9 offers first a building and a partnership the cash covers, then a stock it no longer
 # covers: typing 1, 3 and 2 at the first menu sounds the cash alarm.
@@ -52,6 +53,40 @@ def check(condition, message, session=None):
         if session is not None:
             message += "\nthe pane shows:\n" + session.dump()
         raise E2EFailure(message)
+
+
+def with_sanitizer_logs(env, folder):
+    """Sanitiser reports go to files in `folder`: a game whose pane is killed, or whose
+    terminal is gone, has nowhere else to show them."""
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+        options = env.get(name, "")
+        env[name] = (options + ":" if options else "") + f"log_path={folder}/sanitizer"
+    return env
+
+
+def expect_no_sanitizer_reports(folder):
+    reports = sorted(f for f in os.listdir(folder) if f.startswith("sanitizer"))
+    text = ""
+    for report in reports:
+        with open(os.path.join(folder, report), errors="replace") as f:
+            text += f.read()
+    check(not reports, f"the sanitisers reported:\n{text}")
+
+
+class FaultSession(Session):
+    """A session whose game writes sanitiser reports to its temporary folder; leaving the
+    session without a failure checks that there are none."""
+
+    def __init__(self, name, *args, **kwargs):
+        super().__init__(name, *args, **kwargs)
+        with_sanitizer_logs(self.env, self.tmpdir)
+
+    def __exit__(self, kind, *rest):
+        try:
+            if kind is None:
+                expect_no_sanitizer_reports(self.tmpdir)
+        finally:
+            self.close()
 
 
 def scores_path(session):
@@ -90,7 +125,8 @@ def expect_scores_intact(session, allow_saved=None):
         expected = EARLIER_SCORES[:RECORD_SIZE] + record + EARLIER_SCORES[RECORD_SIZE:-RECORD_SIZE]
         check(data == expected, f"the score file is neither the old table nor the new one: "
               f"{len(data)} bytes, {data[:RECORD_SIZE * 2 + 40]!r}...")
-    leftovers = sorted(set(os.listdir(session.tmpdir)) - {"scores", "scores.lock", "tmux.conf"})
+    leftovers = sorted(f for f in os.listdir(session.tmpdir) if f.startswith("scores")
+                       and f not in ("scores", "scores.lock"))
     check(not leftovers, f"files left beside the score file: {leftovers}")
 
 
@@ -120,6 +156,12 @@ def tmux_format(session, name):
     return session.tmux("display-message", "-p", "-t", "game", "#{" + name + "}").strip()
 
 
+def in_normal_mode(stty_output):
+    """Line editing, echo and the stop character on, as `stty -a` shows them."""
+    return all(re.search(rf"(?<![-\w]){flag}\b", stty_output)
+               for flag in ("icanon", "echo", "ixon"))
+
+
 def expect_restored(session, game, status, alternate_screen=True):
     """After the game has ended with `status`, the shell in the pane finds the terminal as it
     was before: line editing and echo on, the cursor shown, the ordinary screen back. A
@@ -127,8 +169,8 @@ def expect_restored(session, game, status, alternate_screen=True):
     session.wait_for_text(f"exit status {status}")
     wait_for_exit(game, "after it reported its exit status")
     text = "\n".join(session.lines())
-    check(all(re.search(rf"(?<![-\w]){flag}\b", text) for flag in ("icanon", "echo", "ixon")),
-          "the terminal is not back in its normal mode (icanon, echo, ixon)", session)
+    check(in_normal_mode(text), "the terminal is not back in its normal mode (icanon, echo, "
+          "ixon)", session)
     check(tmux_format(session, "alternate_on") == "0", "the alternate screen is still on",
           session)
     check(tmux_format(session, "cursor_flag") == "1", "the cursor is still hidden", session)
@@ -150,7 +192,7 @@ def kill_pane_and_wait(session, game):
 
 
 def case_pane_killed_at_year_menu():
-    with Session("kill-menu") as s:
+    with FaultSession("kill-menu") as s:
         write_earlier_scores(s)
         s.start(game_command(s))
         Player(s).start()
@@ -160,7 +202,7 @@ def case_pane_killed_at_year_menu():
 
 
 def case_pane_killed_at_score_table():
-    with Session("kill-table") as s:
+    with FaultSession("kill-table") as s:
         write_earlier_scores(s)
         s.start(game_command(s, BANKRUPT_SEED))
         player = Player(s)
@@ -194,7 +236,7 @@ def play_to_initials(session):
 
 def case_pane_killed_at_initials():
     # Killed while the initials are typed: nothing is saved.
-    with Session("kill-initials") as s:
+    with FaultSession("kill-initials") as s:
         write_earlier_scores(s)
         s.start(game_command(s))
         play_to_initials(s)
@@ -204,7 +246,7 @@ def case_pane_killed_at_initials():
 
     # Killed the moment the last initial is typed, when the game may be saving: the file is
     # the old table or the new one, whole.
-    with Session("kill-saving") as s:
+    with FaultSession("kill-saving") as s:
         write_earlier_scores(s)
         s.start(game_command(s))
         net_worth = play_to_initials(s)
@@ -224,10 +266,11 @@ class PtyGame:
     leader the terminal is its controlling one, and closing the master hangs it up; otherwise
     the game only sees its input end."""
 
-    def __init__(self, leader, scores):
+    def __init__(self, leader, scores, folder):
         self.master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
+        env = with_sanitizer_logs(dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8"),
+                                  folder)
         env.pop("LC_ALL", None)
 
         def take_terminal():
@@ -278,11 +321,11 @@ class PtyGame:
 
 def case_terminal_closed():
     """The terminal closes at the title and at the year menu, with and without a hang-up."""
-    with Session("closed") as s:  # only for its temporary folder
+    with FaultSession("closed") as s:  # only for its temporary folder
         for leader in (True, False):
             for where in ("title", "year menu"):
                 what = f"{'session leader' if leader else 'no hang-up'}, at the {where}"
-                game = PtyGame(leader, scores_path(s))
+                game = PtyGame(leader, scores_path(s), s.tmpdir)
                 game.wait_for_output(TITLE_PROMPT)
                 if where == "year menu":
                     game.send(b" ")
@@ -311,7 +354,7 @@ def stop_at(setup, sound=False, seed=1, home=None):
     """For each stop signal: starts a game under a shell, brings it where setup(session, player)
     leaves it, sends the signal and checks the terminal the shell gets back."""
     for number in STOP_SIGNALS:
-        with Session(f"stop{int(number)}") as s:
+        with FaultSession(f"stop{int(number)}") as s:
             command = game_command(s, seed, sound)
             if home:
                 command = ["env", f"HOME={home}"] + command
@@ -365,7 +408,7 @@ def case_signal_during_cash_alarm():
 def case_signal_during_cash_alarm_on_device():
     """The alarm's tune on an audio output, which holds the game while it plays. Without a
     sound card, ALSA's null output stands in for one: the game plays to it in real time."""
-    with Session("alsa") as s:  # only for its temporary folder
+    with FaultSession("alsa") as s:  # only for its temporary folder
         with open(os.path.join(s.tmpdir, ".asoundrc"), "w") as f:
             f.write("pcm.!default { type null }\n")
 
@@ -386,7 +429,7 @@ def case_signal_while_output_suspended():
     elsewhere must still end it."""
     for pressed in (False, True):
         for number in STOP_SIGNALS:
-            with Session(f"xoff{int(number)}") as s:
+            with FaultSession(f"xoff{int(number)}") as s:
                 s.start(game_command(s), shell_after=REPORT_EXIT)
                 game = game_pid(s, True)
                 s.wait_for_text(TITLE_PROMPT, 23, 26)
@@ -399,12 +442,23 @@ def case_signal_while_output_suspended():
                 expect_restored(s, game, 128 + number)
 
 
+def settle(session):
+    """Waits until two captures in a row agree: the game has drawn what it draws."""
+    captures = [None]
+
+    def steady():
+        captures.append(session.snapshot())
+        return captures[-2] == captures[-1]
+
+    session.wait_until(steady, "a steady screen")
+
+
 # --- resizing ---------------------------------------------------------------------------------
 
 def case_resize_during_menu():
     """Shrunk below 80 x 25 and back, in the middle of typing a choice: the request for a bigger
     window, then the very same menu with the digit still in its field, which Enter then takes."""
-    with Session("resize") as s:
+    with FaultSession("resize") as s:
         s.start(game_command(s))
         player = Player(s)
         lines = player.start()
@@ -412,8 +466,7 @@ def case_resize_during_menu():
         balances = read_balances(lines, 2)
         type_into_field(s, "1", *MENU_FIELD)
         before = s.snapshot()
-        cursor = (tmux_format(s, "cursor_x"), tmux_format(s, "cursor_y"),
-                  tmux_format(s, "cursor_flag"))
+        cursor = tmux_cursor(s)
         check(cursor == (str(MENU_FIELD[1]), str(MENU_FIELD[0] - 1), "1"),
               f"the cursor before the resize: {cursor}", s)
 
@@ -422,15 +475,60 @@ def case_resize_during_menu():
         s.wait_for_text("It is now 60 x 20.")
         check(not any(MENU_PROMPT in line for line in s.lines()), "the menu shows when too "
               "small", s)
+        # One row short; then sizes too small for any message.
+        s.resize(80, 24)
+        s.wait_for_text("It is now 80 x 24.")
+        for width, height in ((1, 1), (2, 1), (1, 3)):
+            s.resize(width, height)
+            settle(s)
         s.resize(80, 25)
         s.wait_until(lambda: s.snapshot() == before, "the menu exactly as it was")
-        after = (tmux_format(s, "cursor_x"), tmux_format(s, "cursor_y"),
-                 tmux_format(s, "cursor_flag"))
+        after = tmux_cursor(s)
         check(after == cursor, f"the cursor was at {cursor}, is now at {after}", s)
 
         s.keys("Enter")
         s.wait_until(lambda: read_balances(s.lines(), 2)["cash"] == balances["cash"] -
                      offer.cash_required, f"the purchase of {offer}")
+
+
+def case_suspend_and_resume():
+    """Ctrl+Z in a shell with job control: the shell gets its terminal back while the game is
+    stopped, and `fg` brings back the very screen that was left, the typed digit in its field."""
+    with FaultSession("suspend") as s:
+        s.start(["env", "PS1=$ ", "bash", "--norc", "--noprofile", "-i"])
+        s.wait_for_text("$ ")
+        s.type(shlex.join(game_command(s)))
+        s.keys("Enter")
+        player = Player(s)
+        player.start()
+        type_into_field(s, "1", *MENU_FIELD)
+        before = s.snapshot()
+        cursor = tmux_cursor(s)
+
+        s.keys("C-z")
+        s.wait_for_text("Stopped")
+        s.type("stty -a; echo checked $((6 * 7))")
+        s.keys("Enter")
+        s.wait_for_text("checked 42")
+        text = "\n".join(s.lines())
+        check(in_normal_mode(text), "the stopped game left the terminal in its own mode", s)
+        check(tmux_format(s, "cursor_flag") == "1", "the cursor is hidden from the shell", s)
+
+        s.type("fg")
+        s.keys("Enter")
+        s.wait_until(lambda: s.snapshot() == before, "the menu exactly as it was")
+        check(tmux_cursor(s) == cursor, f"the cursor was {cursor}, is now {tmux_cursor(s)}", s)
+        s.keys("Enter")
+        s.wait_until(lambda: has_red_offer_number(s, 1), "the purchase of offer 1")
+
+
+def tmux_cursor(session):
+    return tuple(tmux_format(session, name) for name in ("cursor_x", "cursor_y", "cursor_flag"))
+
+
+def has_red_offer_number(session, position):
+    """A bought offer's number shows on red."""
+    return session.screen_cell(4 * position + 1, 10).bg == RED
 
 
 # --- terminal types ---------------------------------------------------------------------------
@@ -461,7 +559,7 @@ def play_a_year_on(term):
     infocmp = subprocess.run(["infocmp", term], capture_output=True, timeout=DEFAULT_TIMEOUT)
     check(infocmp.returncode == 0, f"no terminal description for {term}: {infocmp.stderr!r}")
     looks = TERMINAL_TYPES[term]
-    with Session(f"term-{term}") as s:
+    with FaultSession(f"term-{term}") as s:
         s.start(game_command(s, term=term), shell_after=REPORT_EXIT)
         game = game_pid(s, True)
         player = Player(s)
