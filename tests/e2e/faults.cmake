@@ -13,6 +13,12 @@ string(REPLACE "\n" ";" faults_cases "${faults_cases}")
 # Two games of twenty years in the longest case; sanitised builds take several times longer.
 math(EXPR faults_timeout "300 * ${e2e_time_scale}")
 
+# The sound case plays to an audio output, which a build without PortAudio does not have.
+get_target_property(faults_audio_definitions capitalium_audio COMPILE_DEFINITIONS)
+if(NOT "CAPITALIUM_HAVE_PORTAUDIO=1" IN_LIST faults_audio_definitions)
+    list(REMOVE_ITEM faults_cases signal_during_cash_alarm_on_device)
+endif()
+
 foreach(faults_case IN LISTS faults_cases)
     add_test(NAME e2e.faults.${faults_case}
         COMMAND ${Python3_EXECUTABLE} ${faults_driver} $<TARGET_FILE:capitalium> ${faults_case})
