@@ -34,18 +34,6 @@ void showProgress(Game& game) {
     }
 }
 
-float& categoryTotal(GameState& s, Category category) {
-    switch (category) {
-        case Category::RealEstate:
-            return s.realEstateValue;
-        case Category::StocksAndBonds:
-            return s.stocksValue;
-        case Category::OilAndGas:
-            break;
-    }
-    return s.oilGasValue;
-}
-
 bool isStockOrOilGas(Category category) {
     return category == Category::StocksAndBonds || category == Category::OilAndGas;
 }
@@ -98,7 +86,7 @@ void runYearEnd(Game& game) {
     }
 
     s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;
-    s.netWorth = s.cash + s.realEstateValue + s.stocksValue - s.debt + s.oilGasValue;
+    recomputeNetWorth(s);
     if (s.netWorth < 0) showBankruptcy(game);
     s.offersStarted = false;
 }

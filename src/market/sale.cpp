@@ -60,18 +60,6 @@ Selection selectAndSell(Game& game) {
     }
 }
 
-float& categoryTotal(GameState& s, Category category) {
-    switch (category) {
-        case Category::RealEstate:
-            return s.realEstateValue;
-        case Category::StocksAndBonds:
-            return s.stocksValue;
-        case Category::OilAndGas:
-            return s.oilGasValue;
-    }
-    return s.realEstateValue;
-}
-
 std::string_view categoryPattern(Category category) {
     switch (category) {
         case Category::RealEstate:
@@ -158,7 +146,7 @@ void sellHolding(Game& game, int item) {
     s.cash += saleProceeds;
     s.debt -= sold.debt;
     categoryTotal(s, sold.category) -= sold.marketValue;
-    s.netWorth = s.cash + s.realEstateValue + s.stocksValue - s.debt + s.oilGasValue;
+    recomputeNetWorth(s);
 
     s.headerRow = 3;
     s.valueRow = 4;

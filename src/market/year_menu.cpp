@@ -98,18 +98,8 @@ void buy(Game& game, int position) {
     appendHolding(game, offer);
     s.debt += offer.loan;
     s.cash -= offer.cashRequired;
-    switch (offer.category) {
-        case Category::RealEstate:
-            s.realEstateValue += offer.marketValue;
-            break;
-        case Category::StocksAndBonds:
-            s.stocksValue += offer.marketValue;
-            break;
-        case Category::OilAndGas:
-            s.oilGasValue += offer.marketValue;
-            break;
-    }
-    s.netWorth = s.cash + s.realEstateValue + s.stocksValue - s.debt + s.oilGasValue;
+    categoryTotal(s, offer.category) += offer.marketValue;
+    recomputeNetWorth(s);
     s.headerRow = 1;
     s.valueRow = 2;
     drawBalanceBlock(game);
