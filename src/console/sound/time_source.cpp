@@ -1,7 +1,10 @@
 #include "console/sound/time_source.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "console/stop_request.h"
 
 namespace cap::sound {
 namespace {
@@ -23,7 +26,14 @@ void SteadyTimeSource::waitUntil(double seconds) {
     const auto deadline =
         std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::nanoseconds>(
             std::chrono::duration<double>(origin_ + seconds)));
-    std::this_thread::sleep_until(deadline);
+    // Sleeps in short steps while a tune plays, so that a stop signal ends the program within a
+    // twentieth of a second instead of at the end of the tune.
+    constexpr auto step = std::chrono::milliseconds(50);
+    while (!stopRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return;
+        std::this_thread::sleep_until(std::min(deadline, now + step));
+    }
 }
 
 }  // namespace cap::sound

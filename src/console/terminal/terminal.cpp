@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/stop_request.h"
 #include "console/terminal/curses_mapping.h"
 // Last: curses defines names (OK, ERR) that must not meet the game's headers.
 #include "console/terminal/curses.h"
@@ -67,6 +68,7 @@ void resumeSuspendedOutput() {
 
 extern "C" void onStopSignal(int signal) {
     if (stopSignalNumber == 0) stopSignalNumber = signal;
+    requestStop();
     resumeSuspendedOutput();
     wake();
 }
