@@ -21,18 +21,7 @@ bool columnAboveAxisTop(const Screen& screen) {
     return false;
 }
 
-class Report {
-  public:
-    template <typename T>
-    Report& operator<<(const T& value) {
-        out_ << value;
-        return *this;
-    }
-    std::string str() const { return out_.str(); }
-
-  private:
-    std::ostringstream out_;
-};
+using Report = std::ostringstream;
 
 void checkNumber(Report& report, const std::string& name, double value) {
     if (!std::isfinite(value)) report << name << " is " << value << "; ";
@@ -311,6 +300,8 @@ void GameWatcher::look() {
     largestAmount_ = std::max({largestAmount_, std::fabs(double{s.realEstateValue}),
                                std::fabs(double{s.stocksValue}), std::fabs(double{s.oilGasValue}),
                                std::fabs(double{s.debt})});
+    mostHoldings_ = std::max(mostHoldings_, s.holdingCount);
+    highestNetWorth_ = std::max(highestNetWorth_, s.netWorth);
     if (s.year > lastYear_) {
         ++yearEnds_;
         std::string fault = checkFinite(game);

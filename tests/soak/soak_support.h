@@ -121,6 +121,8 @@ class GameWatcher {
     long gamesFinished() const { return gamesFinished_; }
     long completedGames() const { return completedGames_; }
     long bankruptcies() const { return bankruptcies_; }
+    int mostHoldings() const { return mostHoldings_; }
+    float highestNetWorth() const { return highestNetWorth_; }
 
   private:
     Game* game_ = nullptr;
@@ -134,6 +136,8 @@ class GameWatcher {
     long gamesFinished_ = 0;
     long completedGames_ = 0;
     long bankruptcies_ = 0;
+    int mostHoldings_ = 0;
+    float highestNetWorth_ = 0;
 };
 
 }  // namespace cap::soak

@@ -37,7 +37,9 @@ long totalKeys() {
 // front of the player accepts so that the games move on.
 class RandomKeyboard : public Keyboard {
   public:
-    RandomKeyboard(std::uint64_t seed, long budget) : engine_(seed), budget_(budget) {}
+    // A collector leans towards buying and away from selling.
+    RandomKeyboard(std::uint64_t seed, long budget, bool collector)
+        : engine_(seed), budget_(budget), collector_(collector) {}
 
     void attach(Game& game) {
         game_ = &game;
@@ -88,8 +90,14 @@ class RandomKeyboard : public Keyboard {
             case Prompt::MenuChoice:
                 // Enter as often as a digit, so that a choice is mostly made in two keys.
                 if (pick(2) == 0) return Key::character(keycode::enter);
+                if (collector_)
+                    return oneOf(std::array<int, 8>{'1', '2', '3', '1', '2', '3', '4', '5'});
                 return oneOf(std::array<int, 7>{'1', '2', '3', '4', '5', '4', keycode::backspace});
             case Prompt::SellAnswer:
+                // A collector sells only when it must: its portfolio grows to pages of holdings.
+                if (collector_ && game_->state.cash >= 0 && pick(10) != 0)
+                    return Key::character(pick(2) == 0 ? 'n' : keycode::enter);
+                [[fallthrough]];
             case Prompt::PageAnswer:
             case Prompt::WagerAnswer:
                 if (pick(2) == 0) return Key::character(keycode::enter);
@@ -109,6 +117,7 @@ class RandomKeyboard : public Keyboard {
     Game* game_ = nullptr;
     std::mt19937_64 engine_;
     long budget_;
+    bool collector_;
     long keysRead_ = 0;
     int lastYear_ = 1;
 };
@@ -121,7 +130,7 @@ TEST_P(Soak, RandomKeysKeepTheAccountTheScreenAndTheScoresSound) {
     TempFolder folder("soak");
 
     Screen screen;
-    RandomKeyboard keys(seed * 0x9E3779B97F4A7C15ull, budget);
+    RandomKeyboard keys(seed * 0x9E3779B97F4A7C15ull, budget, seed % 2 == 0);
     CountingSpeaker speaker(screen);
     test::FixedClock clock;
     GameRandom random(clock, seed);
@@ -145,7 +154,9 @@ TEST_P(Soak, RandomKeysKeepTheAccountTheScreenAndTheScoresSound) {
               << " games started, " << w.completedGames() << " completed, " << w.bankruptcies()
               << " bankrupt, " << w.yearEnds() << " year ends (" << keys.yearEndsByPalette[0]
               << " monochrome, " << keys.yearEndsByPalette[1] << " colour), " << speaker.beeps
-              << " beeps, " << seconds << " s; seen: " << seenNames(w.seen()) << "\n";
+              << " beeps, at most " << w.mostHoldings() << " holdings, net worth up to "
+              << w.highestNetWorth() << ", " << seconds << " s; seen: " << seenNames(w.seen())
+              << "\n";
 
     EXPECT_EQ(keys.keysRead(), budget);
     // A run that stalls on one screen would check nothing: the keys must carry the games on.
