@@ -1,0 +1,103 @@
+// A complete twenty-year game in memory with as many holdings as the game allows: the automatic
+// player buys every offer the cash covers, and the draws lean so far towards low values that the
+// offers are nearly always the cheapest the catalogue makes, so that it can buy all three every
+// year. The game is seeded; the first seed whose game fills the portfolio is found once, before
+// the timing, so that a change to the order of the game's draws cannot quietly shrink the game.
+// Every key goes through the real menu, entry, ledger, year-end and report code against the
+// in-memory screen.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/game.h"
+#include "app/game_flow.h"
+#include "auto_player.h"
+#include "console/system_services.h"
+
+namespace {
+
+using namespace cap;
+using namespace cap::autoplay;
+
+// Every draw is a uniform draw to this power: mostly near 0, now and then anywhere.
+constexpr double drawPower = 24;
+constexpr int fullPortfolio = 60;
+constexpr std::uint64_t seedsToTry = 100;
+
+struct GameResult {
+    int holdings = 0;
+    bool summary = false;  // the final summary of a twenty-year game, not a bankruptcy
+    std::size_t keys = 0;
+    bool finished = false;
+};
+
+GameResult playOneGame(std::uint64_t seed, const std::filesystem::path& scores) {
+    Screen screen;
+    AutoPlayer player(buyEverything, 100000);
+    SilentSpeaker speaker;
+    StillClock clock;
+    GameRandom source(clock, seed);
+    SkewedRandom random(source, drawPower);
+    Game game(screen, player, speaker, clock, random, scores);
+    player.attach(game);
+    GameResult result;
+    // One game: stop at its high-score table.
+    player.stopWhen([&](const Game& g) {
+        result.summary = result.summary || showsFinalSummary(g.screen);
+        result.finished = showsHighScoreTable(g.screen);
+        return result.finished;
+    });
+    try {
+        playForever(game);
+    } catch (const InputClosed&) {
+    }
+    result.holdings = player.mostHoldings();
+    result.keys = player.keysRead();
+    return result;
+}
+
+bool fillsThePortfolio(const GameResult& result) {
+    return result.finished && result.summary && result.holdings == fullPortfolio;
+}
+
+void TwentyYearGameWithFullPortfolio(benchmark::State& state) {
+    const std::filesystem::path scores =
+        std::filesystem::temp_directory_path() /
+        ("capitalium-game-bench-" + std::to_string(::getpid()) + ".scores");
+    std::uint64_t seed = 1;
+    while (seed <= seedsToTry) {
+        std::filesystem::remove(scores);
+        if (fillsThePortfolio(playOneGame(seed, scores))) break;
+        ++seed;
+    }
+    if (seed > seedsToTry) {
+        state.SkipWithError("no seed gives a game that fills the portfolio");
+        return;
+    }
+
+    GameResult last;
+    for (auto _ : state) {
+        // Every game starts from no score file, so every game enters the table the same way.
+        std::filesystem::remove(scores);
+        last = playOneGame(seed, scores);
+        benchmark::DoNotOptimize(last);
+    }
+    std::filesystem::remove(scores);
+    if (!fillsThePortfolio(last)) {
+        state.SkipWithError("the timed game differed from the game of its seed");
+        return;
+    }
+    state.counters["seed"] = static_cast<double>(seed);
+    state.counters["holdings"] = last.holdings;
+    state.counters["keys"] = static_cast<double>(last.keys);
+    state.counters["years/s"] = benchmark::Counter(20.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(TwentyYearGameWithFullPortfolio)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
