@@ -12,6 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from e2e_support import ANY_KEY, CASH_ALARM, MENU_PROMPT, TITLE_PROMPT  # noqa: E402
 from tmux_session import E2EFailure, Session, TIME_SCALE, wait_for_exit  # noqa: E402
 
 RATE = 48000
@@ -78,12 +79,12 @@ def drive_to_cash_alarm(game):
         elif "SELL AN INVESTMENT (Y/N) ?" in text or "GO TO NEXT PAGE (Y/N)" in text:
             game.type("N")
             game.keys("Enter")
-        elif "PRESS ANY KEY TO CONTINUE" in text or "press any key to continue" in text:
+        elif ANY_KEY in text or TITLE_PROMPT in text:
             game.keys("Space")
         elif "ENTER 1 OR 2" in text:
             game.type("2")
             game.keys("Enter")
-        elif "ENTER SELECTION ?" in text:
+        elif MENU_PROMPT in text:
             if not choices:
                 choices = ["1", "2", "3", "4"]
             game.type(choices.pop(0))
@@ -96,7 +97,7 @@ def drive_to_cash_alarm(game):
         deadline = time.monotonic() + 2 * TIME_SCALE
         while time.monotonic() < deadline:
             now = game.snapshot()
-            if "CASH REQUIRED !!" in "\n".join(game.lines()):
+            if CASH_ALARM in "\n".join(game.lines()):
                 wait_until_still(game)
                 return
             if now != before and time.monotonic() > deadline - 1.5 * TIME_SCALE:
@@ -189,8 +190,7 @@ def main():
         drive_to_cash_alarm(game)
         # Stopped as a player would stop it, by closing its terminal.
         pid = game.pane_pid()
-        game.tmux("kill-server", check=False)
-        game.started = False
+        game.kill_server()
         wait_for_exit(pid, "the game after its terminal closed")
         fanfares, alarms, duration = check_wav(wav)
         print(f"{duration:.3f} s of sound: {fanfares} fanfare(s), {alarms} alarm(s)")

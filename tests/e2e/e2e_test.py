@@ -6,43 +6,20 @@ Usage: e2e_test.py BINARY CASE      (CASE "list" prints the cases)
 Each case starts the built game in its own detached tmux server, plays it with keys and checks
 what a player would see: text at its place, colours, the margin, the way the game ends."""
 
-import fcntl
 import os
 import pty
 import re
-import select
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 
-from tmux_session import (DEFAULT_TIMEOUT, POLL_INTERVAL, TIME_SCALE, E2EFailure, Session,
-                          wait_for_exit)
-
-BINARY = None
-
-TITLE_PROMPT = "(press any key to continue)"
-WELCOME_LINE = "$$$$$       WELCOME TO CAPITALIUM       $$$$$"
-MONITOR_QUESTION = "  PLEASE INDICATE MONITOR TYPE:  "
-TOO_SMALL = "Please make this window at least 80 x 25 characters."
-
-# PC colours
-BLACK, BLUE, CYAN, RED, GREY, LIGHT_CYAN, WHITE = 0, 1, 3, 4, 7, 11, 15
-
-
-def check(condition, message, session=None):
-    if not condition:
-        if session is not None:
-            message += "\nthe pane shows:\n" + session.dump()
-        raise E2EFailure(message)
-
-
-def game_command(session, *extra):
-    return [BINARY, "--seed", "1", "--scores", os.path.join(session.tmpdir, "scores"),
-            "--no-sound", *extra]
+from e2e_support import (BLACK, BLUE, GREY, LIGHT_CYAN, MONITOR_QUESTION, REPORT_EXIT,
+                         TITLE_PROMPT, TOO_SMALL, WELCOME_LINE, WHITE, PtyGame, cases_of, check,
+                         cpu_seconds, expect_no_sanitizer_reports, expect_restored, game_binary,
+                         game_command, game_pid, run_driver)
+from tmux_session import DEFAULT_TIMEOUT, TIME_SCALE, Session, wait_for_exit
 
 
 def expect_colours(session, row, column, foreground, background, cells=None, what=""):
@@ -73,7 +50,7 @@ def to_monitor_question(session):
 
 def case_command_line():
     def run(args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE):
-        return subprocess.run([BINARY, *args], stdin=stdin, stdout=stdout,
+        return subprocess.run([game_binary(), *args], stdin=stdin, stdout=stdout,
                               stderr=subprocess.PIPE, text=True, timeout=DEFAULT_TIMEOUT)
 
     help_run = run(["--help"])
@@ -191,40 +168,44 @@ def case_monitor_question():
         s.assert_unchanged(before, settle=1.0)
 
 
-def case_colour_palette():
-    with Session("colour", 100, 30) as s:
+def expect_margin(session, cells, places, colour):
+    """Pane cells (row, column from 0) outside the game screen: blanks in `colour`."""
+    for y, x in places:
+        check(cells[y][x].bg == colour and cells[y][x].ch == " ",
+              f"the margin at pane ({y}, {x}) should be a blank in colour {colour}: "
+              f"{cells[y][x]!r}", session)
+
+
+def palette_case(name, key, margin, colours, texts=()):
+    """Answers the monitor question with `key` in a pane larger than the screen; checks the year
+    menu's texts, colours ((row, column, foreground, background, what)) and margin."""
+    with Session(name, 100, 30) as s:
         s.start(game_command(s))
         to_monitor_question(s)
-        s.keys("2")
+        s.keys(key)
         s.wait_for_text("5. REVIEW EXISTING INVESTMENTS", 19, 10)
-        expect_texts(s, [(17, 10, "4. ADVANCE TO YEAR  2 "), (22, 30, "ENTER SELECTION ?"),
-                         (7, 43, "RISK:"), (1, 4, "CASH")])
+        expect_texts(s, texts)
         cells = s.cells()
-        expect_colours(s, 19, 10, WHITE, BLUE, cells, "the menu text")
-        expect_colours(s, 1, 4, WHITE, BLUE, cells, "a balance label")
-        expect_colours(s, 2, 3, GREY, BLUE, cells, "a balance value")
-        expect_colours(s, 7, 43, LIGHT_CYAN, BLUE, cells, "a risk line")
-        expect_colours(s, 5, 10, WHITE, BLUE, cells, "an offer number")
+        for row, column, foreground, background, what in colours:
+            expect_colours(s, row, column, foreground, background, cells, what)
         top, left = s.origin()
-        for y, x in ((0, 0), (top + 10, left - 1), (top + 10, left + 80), (29, 99)):
-            check(cells[y][x].bg == BLUE, f"the margin at pane ({y}, {x}) should be blue: "
-                  f"{cells[y][x]!r}", s)
+        expect_margin(s, cells, ((0, 0), (top + 10, left - 1), (top + 10, left + 80), (29, 99)),
+                      margin)
+
+
+def case_colour_palette():
+    palette_case("colour", "2", BLUE, (
+        (19, 10, WHITE, BLUE, "the menu text"), (1, 4, WHITE, BLUE, "a balance label"),
+        (2, 3, GREY, BLUE, "a balance value"), (7, 43, LIGHT_CYAN, BLUE, "a risk line"),
+        (5, 10, WHITE, BLUE, "an offer number")),
+        texts=((17, 10, "4. ADVANCE TO YEAR  2 "), (22, 30, "ENTER SELECTION ?"),
+               (7, 43, "RISK:"), (1, 4, "CASH")))
 
 
 def case_monochrome_palette():
-    with Session("mono", 100, 30) as s:
-        s.start(game_command(s))
-        to_monitor_question(s)
-        s.keys("1")
-        s.wait_for_text("5. REVIEW EXISTING INVESTMENTS", 19, 10)
-        cells = s.cells()
-        expect_colours(s, 19, 10, GREY, BLACK, cells, "the menu text")
-        expect_colours(s, 2, 3, GREY, BLACK, cells, "a balance value")
-        expect_colours(s, 7, 43, BLACK, GREY, cells, "a risk line")
-        top, left = s.origin()
-        for y, x in ((0, 0), (top + 10, left - 1), (top + 10, left + 80), (29, 99)):
-            check(cells[y][x].bg == BLACK, f"the margin at pane ({y}, {x}) should be black: "
-                  f"{cells[y][x]!r}", s)
+    palette_case("mono", "1", BLACK, (
+        (19, 10, GREY, BLACK, "the menu text"), (2, 3, GREY, BLACK, "a balance value"),
+        (7, 43, BLACK, GREY, "a risk line")))
 
 
 def case_border_margin():
@@ -237,11 +218,8 @@ def case_border_margin():
         check(lines[top + 22][left + 25: left + 25 + len(TITLE_PROMPT)] == TITLE_PROMPT,
               "the screen is not centred", s)
         cells = s.cells()
-        margin = [(0, 0), (1, 50), (top, left - 1), (top + 24, left + 80), (top + 25, 0),
-                  (29, 99), (15, 0), (15, 99)]
-        for y, x in margin:
-            check(cells[y][x].bg == BLUE and cells[y][x].ch == " ",
-                  f"the margin at pane ({y}, {x}) should be a blue blank: {cells[y][x]!r}", s)
+        expect_margin(s, cells, ((0, 0), (1, 50), (top, left - 1), (top + 24, left + 80),
+                                 (top + 25, 0), (29, 99), (15, 0), (15, 99)), BLUE)
         for y, x in ((top, left), (top + 24, left + 79), (top + 12, left + 40)):
             check(cells[y][x].bg == BLACK, f"the screen at pane ({y}, {x}) should be black: "
                   f"{cells[y][x]!r}", s)
@@ -296,21 +274,14 @@ def case_terminal_without_colour():
 
 def _stop_by(key_or_signal, expected_status):
     with Session(f"stop{expected_status}") as s:
-        s.start(game_command(s), shell_after='echo "exit status $?"; stty -a; exec sleep 600')
+        s.start(game_command(s), shell_after=REPORT_EXIT)
         s.wait_for_text(TITLE_PROMPT, 23, 26)
-        shell = s.pane_pid()
-        with open(f"/proc/{shell}/task/{shell}/children") as f:
-            game = int(f.read().split()[0])
+        game = game_pid(s, True)
         if isinstance(key_or_signal, str):
             s.keys(key_or_signal)
         else:
             os.kill(game, key_or_signal)
-        s.wait_for_text(f"exit status {expected_status}", timeout=5 * TIME_SCALE)
-        wait_for_exit(game, "after the signal")
-        text = "\n".join(s.lines())
-        check(re.search(r"(?<![-\w])icanon\b", text) and re.search(r"(?<![-\w])echo\b", text),
-              "the terminal is not back in its normal mode (icanon, echo)", s)
-        check(TITLE_PROMPT not in text, "the game screen was not taken down", s)
+        expect_restored(s, game, expected_status, timeout=5 * TIME_SCALE)
 
 
 def case_interrupt_key():
@@ -337,79 +308,29 @@ def case_pane_killed():
 def case_terminal_gone_without_hangup():
     """The terminal closes under a game that is not its session leader, so no hang-up signal
     comes: the key wait sees the end of input and the game ends normally."""
-    master, slave = pty.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8")
-    env.pop("LC_ALL", None)
-    os.set_blocking(master, False)
     with tempfile.TemporaryDirectory(prefix="capitalium-e2e-") as tmp:
-        game = subprocess.Popen([BINARY, "--seed", "1", "--no-sound", "--scores",
-                                 os.path.join(tmp, "scores")],
-                                stdin=slave, stdout=slave, stderr=subprocess.PIPE, env=env)
-        os.close(slave)
-        try:
-            # Read what the game draws (so it never blocks on a full terminal) until the title
-            # prompt has gone out.
-            seen = b""
-            deadline = time.monotonic() + DEFAULT_TIMEOUT
-            while TITLE_PROMPT.encode() not in seen:
-                check(time.monotonic() < deadline, f"no title screen; the game wrote {seen!r}")
-                select.select([master], [], [], POLL_INTERVAL)
-                try:
-                    seen += os.read(master, 65536)
-                except BlockingIOError:
-                    pass
-        finally:
-            os.close(master)
-        try:
-            status = game.wait(timeout=DEFAULT_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            game.kill()
-            game.wait()
-            raise E2EFailure("the game went on after its terminal closed")
-        stderr = game.stderr.read().decode(errors="replace")
-        game.stderr.close()
-        check(status == 0, f"the game exited with {status} after its terminal closed: {stderr}")
+        game = PtyGame(False, os.path.join(tmp, "scores"), tmp)
+        game.wait_for_output(TITLE_PROMPT)
+        status, _ = game.close_terminal_and_wait()
+        check(status == 0, f"the game exited with {status} after its terminal closed: "
+              f"{game.stderr_text()}")
+        expect_no_sanitizer_reports(tmp)
 
 
 def case_idle_wait_uses_no_cpu():
     with Session("idle") as s:
         s.start(game_command(s))
         s.wait_for_text(TITLE_PROMPT, 23, 26)
-        game = s.pane_pid()
-
-        def cpu_ticks():
-            with open(f"/proc/{game}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            return int(fields[11]) + int(fields[12])  # utime + stime
-
-        before = cpu_ticks()
+        game = game_pid(s, False)
+        before = cpu_seconds(game)
         time.sleep(2)
-        used = (cpu_ticks() - before) / os.sysconf("SC_CLK_TCK")
+        used = cpu_seconds(game) - before
         # A blocked wait uses nothing; a polling loop would show here.
         check(used < 0.2, f"waiting for a key used {used:.2f} s of CPU in 2 s", s)
 
 
-CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
-
-
-def main(argv):
-    global BINARY
-    if len(argv) == 2 and argv[1] == "list":
-        print("\n".join(CASES))
-        return 0
-    if len(argv) != 3 or argv[2] not in CASES:
-        print(f"usage: {argv[0]} BINARY CASE (one of: {', '.join(CASES)})", file=sys.stderr)
-        return 2
-    BINARY = os.path.abspath(argv[1])
-    try:
-        CASES[argv[2]]()
-    except E2EFailure as failure:
-        print(f"FAILED {argv[2]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed {argv[2]}")
-    return 0
+CASES = cases_of(globals())
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_driver(sys.argv, CASES))

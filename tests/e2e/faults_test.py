@@ -8,69 +8,26 @@ Usage: faults_test.py BINARY CASE      (CASE "list" prints the cases)
 Every game runs with a fixed seed, without sound (unless the case is about sound) and with its
 own high-score file."""
 
-import fcntl
 import os
-import pty
 import re
-import select
 import shlex
 import signal
-import struct
 import subprocess
 import sys
-import termios
 import time
 
-from gameplay_test import Player, encode_score, read_balances, read_offers
-from tmux_session import (DEFAULT_TIMEOUT, POLL_INTERVAL, TIME_SCALE, E2EFailure, Session,
-                          wait_for_exit)
-
-BINARY = None
-
-TITLE_PROMPT = "(press any key to continue)"
-MONITOR_QUESTION = "  PLEASE INDICATE MONITOR TYPE:  "
-MENU_PROMPT = "ENTER SELECTION ?"
-CASH_ALARM = "CASH REQUIRED !!"
-TOO_SMALL = "Please make this window at least 80 x 25 characters."
-MENU_FIELD = (22, 48)
-RECORD_SIZE = 128
-
-# PC colours
-BLACK, BLUE, RED, GREY, WHITE = 0, 1, 4, 7, 15
+from e2e_support import (BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, DEFAULT_TIMEOUT, GREY,
+                         MENU_FIELD, MENU_PROMPT, MONITOR_QUESTION, RECORD_SIZE, RED,
+                         REPORT_EXIT, TIME_SCALE, TITLE_PROMPT, TOO_SMALL, WHITE, Player,
+                         PtyGame, cases_of, check, expect_no_sanitizer_reports, expect_restored,
+                         game_command, game_pid, in_normal_mode, read_balances, read_offers,
+                         run_driver, score_record, scores_path, tmux_format, type_into_field,
+                         with_sanitizer_logs)
+from tmux_session import Session, wait_for_exit
 
 # Seed 9 offers first a building and a partnership the cash covers, then a stock it no longer
 # covers: typing 1, 3 and 2 at the first menu sounds the cash alarm.
 ALARM_SEED, ALARM_KEYS = 9, ("1", "3", "2")
-# Seed 5: a building bought in year 1 and sold in year 2 bankrupts the player.
-BANKRUPT_SEED = 5
-
-# Reports how the game ended, then keeps the pane open for the checks.
-REPORT_EXIT = 'echo "exit status $?"; stty -a; exec sleep 600'
-
-
-def check(condition, message, session=None):
-    if not condition:
-        if session is not None:
-            message += "\nthe pane shows:\n" + session.dump()
-        raise E2EFailure(message)
-
-
-def with_sanitizer_logs(env, folder):
-    """Sanitiser reports go to files in `folder`: a game whose pane is killed, or whose
-    terminal is gone, has nowhere else to show them."""
-    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
-        options = env.get(name, "")
-        env[name] = (options + ":" if options else "") + f"log_path={folder}/sanitizer"
-    return env
-
-
-def expect_no_sanitizer_reports(folder):
-    reports = sorted(f for f in os.listdir(folder) if f.startswith("sanitizer"))
-    text = ""
-    for report in reports:
-        with open(os.path.join(folder, report), errors="replace") as f:
-            text += f.read()
-    check(not reports, f"the sanitisers reported:\n{text}")
 
 
 class FaultSession(Session):
@@ -89,22 +46,11 @@ class FaultSession(Session):
             self.close()
 
 
-def scores_path(session):
-    return os.path.join(session.tmpdir, "scores")
-
-
-def game_command(session, seed=1, sound=False, term=None):
-    command = [BINARY, "--seed", str(seed), "--scores", scores_path(session)]
-    if not sound:
-        command.append("--no-sound")
-    return (["env", f"TERM={term}"] if term else []) + command
-
-
 # A full table of ten records: two results, eight empty slots. Any finished game without a
 # bankruptcy ranks in it.
 EARLIER_SCORES = b"".join(
-    [encode_score(score) + b" " * 26 + initials.ljust(5) + bytes(RECORD_SIZE - 35)
-     for score, initials in ((750000, b"JFK"), (120000, b"AB"))] + [bytes(RECORD_SIZE)] * 8)
+    [score_record(score, initials) for score, initials in ((750000, b"JFK"), (120000, b"AB"))]
+    + [bytes(RECORD_SIZE)] * 8)
 
 
 def write_earlier_scores(session):
@@ -121,7 +67,7 @@ def expect_scores_intact(session, allow_saved=None):
         check(allow_saved is not None, f"the score file changed: {len(data)} bytes, "
               f"{data[:40]!r}...")
         score, initials = allow_saved
-        record = encode_score(score) + b" " * 26 + initials.ljust(5) + bytes(RECORD_SIZE - 35)
+        record = score_record(score, initials)
         expected = EARLIER_SCORES[:RECORD_SIZE] + record + EARLIER_SCORES[RECORD_SIZE:-RECORD_SIZE]
         check(data == expected, f"the score file is neither the old table nor the new one: "
               f"{len(data)} bytes, {data[:RECORD_SIZE * 2 + 40]!r}...")
@@ -130,58 +76,8 @@ def expect_scores_intact(session, allow_saved=None):
     check(not leftovers, f"files left beside the score file: {leftovers}")
 
 
-def game_pid(session, shell_in_front):
-    """The game's process: the pane's own, or the child of the shell that runs it."""
-    pane = session.pane_pid()
-    if not shell_in_front:
-        return pane
-    found = []
-
-    def child():
-        with open(f"/proc/{pane}/task/{pane}/children") as f:
-            found[:] = f.read().split()
-        return bool(found)
-
-    session.wait_until(child, "the game under the shell")
-    return int(found[0])
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def tmux_format(session, name):
-    return session.tmux("display-message", "-p", "-t", "game", "#{" + name + "}").strip()
-
-
-def in_normal_mode(stty_output):
-    """Line editing, echo and the stop character on, as `stty -a` shows them."""
-    return all(re.search(rf"(?<![-\w]){flag}\b", stty_output)
-               for flag in ("icanon", "echo", "ixon"))
-
-
-def expect_restored(session, game, status, alternate_screen=True):
-    """After the game has ended with `status`, the shell in the pane finds the terminal as it
-    was before: line editing and echo on, the cursor shown, the ordinary screen back. A
-    terminal without an alternate screen keeps what the game drew, under the shell's lines."""
-    session.wait_for_text(f"exit status {status}")
-    wait_for_exit(game, "after it reported its exit status")
-    text = "\n".join(session.lines())
-    check(in_normal_mode(text), "the terminal is not back in its normal mode (icanon, echo, "
-          "ixon)", session)
-    check(tmux_format(session, "alternate_on") == "0", "the alternate screen is still on",
-          session)
-    check(tmux_format(session, "cursor_flag") == "1", "the cursor is still hidden", session)
-    if alternate_screen:
-        check(MENU_PROMPT not in text and TITLE_PROMPT not in text,
-              "the game screen was not taken down", session)
-
-
-def type_into_field(session, key, row, column):
-    session.type(key)
-    session.wait_for_text(key, row, column)
+def type_into_menu(session, key):
+    type_into_field(session, key, *MENU_FIELD)
 
 
 # --- the pane killed -------------------------------------------------------------------------
@@ -196,7 +92,7 @@ def case_pane_killed_at_year_menu():
         write_earlier_scores(s)
         s.start(game_command(s))
         Player(s).start()
-        type_into_field(s, "1", *MENU_FIELD)
+        type_into_menu(s, "1")
         kill_pane_and_wait(s, game_pid(s, False))
         expect_scores_intact(s)
 
@@ -207,18 +103,7 @@ def case_pane_killed_at_score_table():
         s.start(game_command(s, BANKRUPT_SEED))
         player = Player(s)
         player.start()
-        bought = set()
-
-        def buy(_, year, __):
-            if year in bought:
-                return None
-            bought.add(year)
-            return "3"
-
-        def sell(_, lines):
-            return 1 if read_balances(lines, 4)["realEstate"] > 0 else None
-
-        player.play(buy=buy, sell=sell, until=("bankruptcy",))
+        player.play_to_bankruptcy()
         player.press()
         player.wait_state({"table"})
         kill_pane_and_wait(s, game_pid(s, False))
@@ -260,64 +145,6 @@ def case_pane_killed_at_initials():
 
 
 # --- the terminal closed under the game -------------------------------------------------------
-
-class PtyGame:
-    """The game on a pseudo-terminal of its own, driven through the master side. As session
-    leader the terminal is its controlling one, and closing the master hangs it up; otherwise
-    the game only sees its input end."""
-
-    def __init__(self, leader, scores, folder):
-        self.master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = with_sanitizer_logs(dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8"),
-                                  folder)
-        env.pop("LC_ALL", None)
-
-        def take_terminal():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        self.process = subprocess.Popen(
-            [BINARY, "--seed", "1", "--no-sound", "--scores", scores], stdin=slave,
-            stdout=slave, stderr=subprocess.DEVNULL, env=env,
-            preexec_fn=take_terminal if leader else None)
-        os.close(slave)
-        os.set_blocking(self.master, False)
-        self.output = b""
-
-    def wait_for_output(self, text):
-        """Reads what the game draws (so it never blocks on a full terminal) until `text` has
-        gone out after everything seen before."""
-        start = len(self.output)
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while text.encode() not in self.output[start:]:
-            check(time.monotonic() < deadline,
-                  f"{text!r} never came; the game wrote {self.output[start:]!r}")
-            select.select([self.master], [], [], POLL_INTERVAL)
-            try:
-                self.output += os.read(self.master, 65536)
-            except BlockingIOError:
-                pass
-
-    def send(self, keys):
-        os.write(self.master, keys)
-
-    def close_terminal_and_wait(self):
-        """Closes the master side; returns (exit status, CPU seconds used after the close)."""
-        before = cpu_seconds(self.process.pid)
-        os.close(self.master)
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        while True:
-            pid, status, usage = os.wait4(self.process.pid, os.WNOHANG)
-            if pid:
-                self.process.returncode = os.waitstatus_to_exitcode(status)
-                return self.process.returncode, usage.ru_utime + usage.ru_stime - before
-            if time.monotonic() > deadline:
-                self.process.kill()
-                self.process.wait()
-                raise E2EFailure("the game went on after its terminal closed")
-            time.sleep(POLL_INTERVAL)
-
 
 def case_terminal_closed():
     """The terminal closes at the title and at the year menu, with and without a hang-up."""
@@ -376,7 +203,7 @@ def to_year_menu(session, player, game):
 
 def to_entry_digit(session, player, game):
     player.start()
-    type_into_field(session, "3", *MENU_FIELD)
+    type_into_menu(session, "3")
 
 
 def case_signal_at_year_menu():
@@ -391,8 +218,7 @@ def to_cash_alarm(session, player, game):
     player.start()
     for key in ALARM_KEYS[:-1]:
         player.answer("menu", key)
-    session.type(ALARM_KEYS[-1])
-    session.wait_for_text(ALARM_KEYS[-1], *MENU_FIELD)
+    type_into_menu(session, ALARM_KEYS[-1])
     session.keys("Enter")
     # The alarm shows for a moment only: look as often as tmux answers.
     deadline = time.monotonic() + DEFAULT_TIMEOUT
@@ -464,7 +290,7 @@ def case_resize_during_menu():
         lines = player.start()
         offer = read_offers(lines)[0]
         balances = read_balances(lines, 2)
-        type_into_field(s, "1", *MENU_FIELD)
+        type_into_menu(s, "1")
         before = s.snapshot()
         cursor = tmux_cursor(s)
         check(cursor == (str(MENU_FIELD[1]), str(MENU_FIELD[0] - 1), "1"),
@@ -501,7 +327,7 @@ def case_suspend_and_resume():
         s.keys("Enter")
         player = Player(s)
         player.start()
-        type_into_field(s, "1", *MENU_FIELD)
+        type_into_menu(s, "1")
         before = s.snapshot()
         cursor = tmux_cursor(s)
 
@@ -563,11 +389,7 @@ def play_a_year_on(term):
         s.start(game_command(s, term=term), shell_after=REPORT_EXIT)
         game = game_pid(s, True)
         player = Player(s)
-        player.wait_state({"title"})
-        player.press("Space")
-        player.wait_state({"welcome"})
-        player.press("Enter")
-        player.wait_state({"monitor"})
+        player.to_monitor()
         cell = s.screen_cell(10, 26)
         check(looks(cell, BLACK, GREY), f"{term}: the monitor question box (black on grey) "
               f"shows as {cell!r}", s)
@@ -599,28 +421,9 @@ def _term_case(term):
     return lambda: play_a_year_on(term)
 
 
-CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+CASES = cases_of(globals())
 CASES.update({"term_" + re.sub(r"\W", "_", term): _term_case(term) for term in TERMINAL_TYPES})
 
 
-def main(argv):
-    global BINARY
-    if len(argv) == 2 and argv[1] == "list":
-        print("\n".join(CASES))
-        return 0
-    if len(argv) != 3 or argv[2] not in CASES:
-        print(f"usage: {argv[0]} BINARY CASE (one of: {', '.join(CASES)})", file=sys.stderr)
-        return 2
-    BINARY = os.path.abspath(argv[1])
-    started = time.monotonic()
-    try:
-        CASES[argv[2]]()
-    except E2EFailure as failure:
-        print(f"FAILED {argv[2]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed {argv[2]} in {time.monotonic() - started:.1f} s")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_driver(sys.argv, CASES))

@@ -8,60 +8,15 @@ pauses, the wager, the review, the endings) and answers as a strategy tells it. 
 with a fixed seed, without sound and with its own high-score file, so a case replays the same
 game every time."""
 
-import os
 import re
-import struct
 import sys
-import time
 
-from tmux_session import DEFAULT_TIMEOUT, TIME_SCALE, E2EFailure, Session, parse_capture
-
-BINARY = None
-
-TITLE_PROMPT = "(press any key to continue)"
-WELCOME_LINE = "$$$$$       WELCOME TO CAPITALIUM       $$$$$"
-MONITOR_QUESTION = "  PLEASE INDICATE MONITOR TYPE:  "
-ANY_KEY = "PRESS ANY KEY TO CONTINUE"
-NEW_GAME_KEY = "PRESS ANY KEY FOR A NEW FINANCIAL CHALLENGE"
-MENU_PROMPT = "ENTER SELECTION ?"
-CASH_ALARM = "CASH REQUIRED !!"
-RECORD_SIZE = 128
-TABLE_RECORDS = 10
-
-# PC colours
-BLACK, BLUE, GREEN, RED, GREY, LIGHT_BLUE, LIGHT_GREEN, YELLOW, WHITE = (
-    0, 1, 2, 4, 7, 9, 10, 14, 15)
-
-# A whole game of twenty years may take this long, counted from the first key.
-GAME_TIMEOUT = 120.0 * TIME_SCALE
-
-
-def check(condition, message, session=None):
-    if not condition:
-        if session is not None:
-            message += "\nthe pane shows:\n" + session.dump()
-        raise E2EFailure(message)
-
-
-def game_command(session, seed):
-    return [BINARY, "--seed", str(seed), "--scores", scores_path(session), "--no-sound"]
-
-
-def scores_path(session):
-    return os.path.join(session.tmpdir, "scores")
-
-
-def text_at(lines, row, column, length):
-    """Text on the 80 x 25 screen (the sessions here are exactly that size), from 1."""
-    return lines[row - 1][column - 1: column - 1 + length]
-
-
-def has(lines, row, column, text):
-    return text_at(lines, row, column, len(text)) == text
-
-
-def anywhere(lines, text):
-    return any(text in line for line in lines)
+from e2e_support import (ANY_KEY, BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, GREEN, GREY,
+                         LIGHT_BLUE, LIGHT_GREEN, MENU_PROMPT, RECORD_SIZE, RED, TABLE_RECORDS,
+                         WHITE, YELLOW, Player, anywhere, cases_of, check, classify,
+                         encode_score, game_command, has, read_balances, read_offers, run_driver,
+                         score_record, scores_path, text_at)
+from tmux_session import Session
 
 
 def overlay(first_column, width, pieces):
@@ -72,86 +27,6 @@ def overlay(first_column, width, pieces):
         start = column - first_column
         row[start: start + len(text)] = text
     return "".join(row)[:width]
-
-
-# --- what the screen shows -------------------------------------------------------------------
-
-BALANCE_FIELDS = ("cash", "realEstate", "stocks", "oilGas", "debt", "netWorth")
-# Columns of the six values: each begins with its sign column and runs up to the next one.
-BALANCE_SLICES = ((2, 15), (15, 30), (30, 44), (44, 55), (55, 67), (67, 81))
-
-
-def read_balances(lines, value_row):
-    values = {}
-    for field, (first, end) in zip(BALANCE_FIELDS, BALANCE_SLICES):
-        text = text_at(lines, value_row, first, end - first).strip()
-        if not re.fullmatch(r"-?\d+", text):
-            raise E2EFailure(f"row {value_row}: {field} is not a whole number: {text!r}")
-        values[field] = int(text)
-    return values
-
-
-class Offer:
-    """One of the year menu's three offers, as its sentence and risk line show it."""
-
-    def __init__(self, position, sentence, risk):
-        self.position, self.sentence, self.risk = position, sentence, risk
-        if sentence.startswith("INVEST $"):
-            self.category = 3
-        elif "SHARES OF" in sentence or "BONDS" in sentence:
-            self.category = 2
-        else:
-            self.category = 1
-        figures = re.fullmatch(r"RISK: (\d+) UP (\d+) AP (\d+) DWN (\d+) DEP", risk)
-        if figures is None:
-            raise E2EFailure(f"offer {position}: risk line {risk!r}")
-        self.up_chance, self.up_rate, self.down_chance, self.down_rate = (
-            int(figure) for figure in figures.groups())
-        if self.category == 1:
-            name = re.match(r"(?:BUY AN? |PURCHASE (?:A )?)(.+?) FOR \$", sentence)
-            if name is None:
-                raise E2EFailure(f"offer {position}: no name in {sentence!r}")
-            self.name = name.group(1)
-            loan_terms = re.search(r"INTEREST\s+AT\s*([\d.]+)\s*%\s*FOR\s+(\d+)\s+YEARS",
-                                   sentence)
-            if loan_terms is None:
-                raise E2EFailure(f"offer {position}: no loan terms in {sentence!r}")
-            self.interest_rate, self.term = float(loan_terms.group(1)), int(loan_terms.group(2))
-            self.price = self._amount(r"FOR\s+\$")
-            self.market_value = self._amount(r"MARKET\s+VALUE\s+OF\s+\$")
-            self.cash_required = self._amount(r"DOWN\s+PAYMENT\s+OF\s+\$")
-            self.ncf = self._amount(r"NCF\s+IS\s+\$")
-            self.loan = self.price - self.cash_required
-        else:
-            self.price = self._amount(r"INVEST\s+\$" if self.category == 3 else r"FOR\s+\$")
-            self.market_value = self.cash_required = self.price
-            # The income is the last amount; its label may be cut in two at a line end.
-            self.ncf = int(re.findall(r"\$\s*(-?\d+)", sentence)[-1])
-            self.loan = 0
-
-    def _amount(self, before):
-        m = re.search(before + r"\s*(-?\d+)", self.sentence)
-        if m is None:
-            raise E2EFailure(f"offer {self.position}: no amount after {before!r} in "
-                             f"{self.sentence!r}")
-        return int(m.group(1))
-
-    def __repr__(self):
-        return f"Offer {self.position}: {self.sentence} {self.risk}"
-
-
-def read_offers(lines):
-    offers = []
-    for position in (1, 2, 3):
-        row = 4 * position + 1
-        check(has(lines, row, 9, f" {position}."), f"no number of offer {position} at row {row}")
-        # The sentence fills two full lines and at most 25 columns of the third.
-        parts = [text_at(lines, row, 13, 68), text_at(lines, row + 1, 13, 68),
-                 text_at(lines, row + 2, 13, 25)]
-        sentence = re.sub(r"\s+", " ", " ".join(p.strip() for p in parts)).strip()
-        risk = text_at(lines, row + 2, 43, 38).strip()
-        offers.append(Offer(position, sentence, risk))
-    return offers
 
 
 def expected_after_purchase(before, offer):
@@ -165,225 +40,9 @@ def expected_after_purchase(before, offer):
     return after
 
 
-# Screens the player tells apart. Each test looks at fixed places, so a half-drawn screen
-# matches nothing.
-def classify(lines):
-    if has(lines, 23, 26, TITLE_PROMPT):
-        return "title"
-    if has(lines, 2, 18, WELCOME_LINE) and has(lines, 25, 28, ANY_KEY):
-        return "welcome"
-    if has(lines, 10, 24, MONITOR_QUESTION):
-        return "monitor"
-    if has(lines, 22, 30, MENU_PROMPT) and has(lines, 19, 10, "5. REVIEW EXISTING INVESTMENTS"):
-        return "menu"
-    if has(lines, 18, 30, "PLACE WAGER (Y/N) ?"):
-        return "wager"
-    if has(lines, 1, 29, "FINAL SUMMARY OF NET WORTH"):
-        if anywhere(lines, "ENTER YOUR INITIALS:"):
-            return "initials"
-        if has(lines, 25, 28, ANY_KEY):
-            return "summary"
-        return None
-    if anywhere(lines, "BANKRUPTCY") and has(lines, 21, 28, ANY_KEY):
-        return "bankruptcy"
-    if anywhere(lines, "CONGRATULATIONS!!!") and has(lines, 21, 28, ANY_KEY):
-        return "milestone"
-    if has(lines, 6, 32, "HIGHEST NET WORTH") and has(lines, 23, 20, NEW_GAME_KEY):
-        return "table"
-    if has(lines, 25, 28, ANY_KEY):
-        return "five_year"
-    if has(lines, 22, 28, ANY_KEY):
-        if "WIRENOTE" in lines[1]:
-            return "economy_pause"
-        if anywhere(lines, "TRANSACTION SUMMARY"):
-            return "sale_summary"
-        if has(lines, 1, 38, "YEAR"):
-            return "review_pause"
-        return None
-    if has(lines, 22, 28, "SELL AN INVESTMENT (Y/N) ?"):
-        return "sell"
-    if has(lines, 22, 28, "GO TO NEXT PAGE (Y/N)"):
-        return "page"
-    if has(lines, 22, 28, "ENTER ITEM NUMBER"):
-        return "item"
-    return None
-
-
-# Where each typed answer is echoed: (row, column).
-ENTRY_FIELDS = {"menu": (22, 48), "wager": (18, 50), "sell": (22, 55), "page": (22, 50),
-                "item": (22, 47)}
-
-
-class Player:
-    """Plays one game session: reads the screen, answers, and waits until the answer has been
-    taken before it looks again. `log` collects what happened, for the checks and for failure
-    messages."""
-
-    def __init__(self, session):
-        self.s = session
-        self.log = []
-        self.alarm_seen = False
-        self.alarm_colours = None
-
-    def lines(self):
-        return self.s.lines()
-
-    def wait_state(self, states, timeout=None):
-        """Waits until the screen is one of `states` and has been drawn in full (two captures
-        in a row agree: the terminal may show a screen's prompt before the rows below it);
-        returns (state, lines)."""
-        deadline = time.monotonic() + (timeout or DEFAULT_TIMEOUT)
-        previous = None
-        while True:
-            snapshot = self.s.snapshot()
-            lines = self.lines()
-            state = classify(lines)
-            if state in states and snapshot == previous:
-                return state, lines
-            previous = snapshot
-            if time.monotonic() > deadline:
-                raise E2EFailure(f"timed out waiting for {sorted(states)} (now {state}); "
-                                 f"recent steps: {self.log[-8:]}\nthe pane shows:\n"
-                                 f"{self.s.dump()}")
-            time.sleep(0.03)
-
-    def press(self, key="Space"):
-        """Answers a key pause and waits until the screen has moved on."""
-        before = self.s.snapshot()
-        self.s.keys(key)
-        self.s.wait_until(lambda: self.s.snapshot() != before, "the screen after a key pause")
-
-    def answer(self, state, text):
-        """Types an answer into the entry field of `state` and presses Enter; returns the
-        screen once the game has taken it (the echo has gone from the field). Meanwhile it
-        watches row 22 for the cash alarm, which shows only for a moment."""
-        row, column = ENTRY_FIELDS[state]
-        echo = text[:1]
-        # The echo stays until Enter: seeing it means the game reads this very field, so the
-        # Enter cannot reach an earlier or a later question.
-        self.s.type(text)
-        self.s.wait_until(lambda: has(self.lines(), row, column, echo),
-                          f"the echo of {text!r} at row {row}, column {column}")
-        self.s.keys("Enter")
-        deadline = time.monotonic() + DEFAULT_TIMEOUT
-        previous = None
-        while True:
-            snapshot = self.s.snapshot()
-            cells = parse_capture(snapshot)[:self.s.height]
-            lines = ["".join(cell.ch for cell in cells_row).ljust(self.s.width)
-                     for cells_row in cells]
-            if has(lines, 22, 10, CASH_ALARM) and has(lines, 22, 55, CASH_ALARM):
-                self.alarm_seen = True
-                self.alarm_colours = {(cell.pc_foreground(), cell.bg)
-                                      for cell in cells[21][9:25] + cells[21][54:70]}
-            taken = not has(lines, row, column, echo) or classify(lines) != state
-            # Two captures alike: the terminal has shown the whole of the game's answer, not
-            # the first part of a row.
-            if taken and snapshot == previous:
-                return lines
-            previous = snapshot
-            if time.monotonic() > deadline:
-                raise E2EFailure(f"the answer {text!r} was not taken; the pane shows:\n"
-                                 f"{self.s.dump()}")
-            time.sleep(0.01)
-
-    def start(self, colour=True):
-        self.wait_state({"title"})
-        self.press("Space")
-        self.wait_state({"welcome"})
-        self.press("Enter")
-        self.wait_state({"monitor"})
-        self.s.keys("2" if colour else "1")
-        return self.wait_state({"menu"})[1]
-
-    def menu_year(self, lines):
-        """The year whose menu is shown: item 4 names the next one."""
-        item = text_at(lines, 17, 10, 40).strip()
-        if item == "4. ADVANCE TO FINAL SUMMARY":
-            return 20
-        m = re.fullmatch(r"4\. ADVANCE TO YEAR\s+(\d+)", item)
-        check(m is not None, f"item 4 reads {item!r}", self.s)
-        return int(m.group(1)) - 1
-
-    def play(self, buy=None, sell=None, observe=None, initials="ABC", until=("title_again",),
-             timeout=GAME_TIMEOUT):
-        """Plays on until one of `until` is reached; returns (state, lines) there.
-
-        buy(player, year, lines) -> menu key to buy, or None to advance; it is asked again after
-        every purchase or refusal. sell(player, lines) -> item number to sell, or None to answer
-        no. observe(state, lines) sees every screen before it is answered. "title_again" is
-        the title screen of the next game."""
-        deadline = time.monotonic() + timeout
-        finished = False
-        while True:
-            remaining = deadline - time.monotonic()
-            check(remaining > 0, f"the game did not reach {until} in time; steps: "
-                  f"{self.log[-12:]}", self.s)
-            state, lines = self.wait_state(
-                {"title", "menu", "wager", "initials", "summary", "bankruptcy", "milestone",
-                 "table", "five_year", "economy_pause", "sale_summary", "review_pause", "sell",
-                 "page", "item"}, timeout=remaining)
-            if state == "title" and finished:
-                state = "title_again"
-            if state in until:
-                return state, lines
-            if state == "title":
-                raise E2EFailure("the title screen came back before the game had ended")
-            self.log.append(state)
-            if observe:
-                observe(state, lines)
-            if state == "menu":
-                year = self.menu_year(lines)
-                key = buy(self, year, lines) if buy else None
-                self.log.append(f"year {year}: {key or '4'}")
-                self.answer("menu", key or "4")
-            elif state == "wager":
-                self.answer("wager", "n")
-            elif state == "sell":
-                item = sell(self, lines) if sell else None
-                self.answer("sell", "y" if item else "n")
-                if item:
-                    self.wait_state({"item"})
-                    self.answer("item", str(item))
-            elif state == "page":
-                self.answer("page", "n")
-            elif state == "item":
-                self.answer("item", "99")
-            elif state == "initials":
-                for key in initials:
-                    self.s.type(key)
-                self.s.wait_until(lambda: classify(self.lines()) == "summary",
-                                  "the key prompt after the initials")
-            elif state == "table":
-                finished = True
-                self.press("Space")
-            else:
-                self.press("Space")
-
-
-# --- the score file ----------------------------------------------------------------------------
-
-def encode_score(value):
-    """The table's 4-byte number: byte 3 the exponent with bias 128 (0 = the number zero), bytes
-    0 to 2 a little-endian mantissa 0.1mmm... whose top bit, where the implied 1 stands, holds
-    the sign."""
-    if value == 0:
-        return bytes(4)
-    negative = value < 0
-    magnitude = abs(int(value))
-    exponent = magnitude.bit_length()  # value = 0.1mmm (binary) x 2^exponent
-    check(exponent <= 24, f"{value} does not fit a 24-bit mantissa")
-    mantissa = magnitude << (24 - exponent)  # top bit is the implied 1
-    mantissa &= 0x7FFFFF
-    if negative:
-        mantissa |= 0x800000
-    return struct.pack("<I", mantissa)[:3] + bytes([exponent + 128])
-
-
 def expect_record(data, number, score, initials):
     record = data[(number - 1) * RECORD_SIZE: number * RECORD_SIZE]
-    expected = (encode_score(score) + b" " * 26 + initials.encode().ljust(5, b" ")
-                + bytes(RECORD_SIZE - 35))
+    expected = score_record(score, initials.encode())
     check(record == expected, f"record {number}: expected {expected[:40]!r}..., found "
           f"{record[:40]!r}... (rest {record[35:].count(0)} zero bytes of 93)")
 
@@ -880,16 +539,10 @@ def case_forced_sale():
               f"the year-2 menu shows {read_balances(lines, 2)}, expected {after}", s)
 
 
-# Seed 5 offers a building of 840,000 for a down payment of 42,000. Bought in year 1 and sold
-# at the start of year 2 at its liquidity of 85 %, it brings in less than its loan: the cash,
-# and with it the net worth, fall below zero.
-BANKRUPT_SEED = 5
-
-
 def case_bankruptcy():
     with Session("bankrupt") as s:
         # Two earlier results: a bankrupt game must show them and leave them alone.
-        earlier = b"".join(encode_score(score) + b" " * 26 + initials.ljust(5) + bytes(93)
+        earlier = b"".join(score_record(score, initials)
                            for score, initials in ((750000, b"JFK"), (120000, b"AB")))
         with open(scores_path(s), "wb") as f:
             f.write(earlier)
@@ -900,18 +553,7 @@ def case_bankruptcy():
         check(building.category == 1 and building.price == 840000,
               f"seed {BANKRUPT_SEED} no longer offers the building: {building}", s)
 
-        bought = set()
-
-        def buy(_, year, __):
-            if year in bought:
-                return None
-            bought.add(year)
-            return "3"
-
-        def sell(_, lines):
-            return 1 if read_balances(lines, 4)["realEstate"] > 0 else None
-
-        state, lines = player.play(buy=buy, sell=sell, until=("bankruptcy",))
+        lines = player.play_to_bankruptcy()
         check(player.log[-2:] == ["sell", "sale_summary"] and "year 2: 4" not in player.log,
               f"the game should end at the review of year 2; it went {player.log}", s)
         check(has(lines, 10, 35, "BANKRUPTCY") and has(lines, 12, 32, "G-A-M-E  O-V-E-R"),
@@ -943,27 +585,8 @@ def case_bankruptcy():
         check(player.menu_year(lines) == 1, "the new game does not start in year 1", s)
 
 
-CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
-
-
-def main(argv):
-    global BINARY
-    if len(argv) == 2 and argv[1] == "list":
-        print("\n".join(CASES))
-        return 0
-    if len(argv) != 3 or argv[2] not in CASES:
-        print(f"usage: {argv[0]} BINARY CASE (one of: {', '.join(CASES)})", file=sys.stderr)
-        return 2
-    BINARY = os.path.abspath(argv[1])
-    started = time.monotonic()
-    try:
-        CASES[argv[2]]()
-    except E2EFailure as failure:
-        print(f"FAILED {argv[2]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"passed {argv[2]} in {time.monotonic() - started:.1f} s")
-    return 0
+CASES = cases_of(globals())
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(run_driver(sys.argv, CASES))

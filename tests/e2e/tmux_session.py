@@ -161,10 +161,14 @@ class Session:
                   str(self.height), "-e", "LANG=C.UTF-8", command)
         self.started = True
 
-    def close(self):
+    def kill_server(self):
+        """Ends the tmux server, and with it the pane and the game's terminal."""
         if self.started:
             self.tmux("kill-server", check=False)
             self.started = False
+
+    def close(self):
+        self.kill_server()
         self._dir.cleanup()
 
     def __enter__(self):
