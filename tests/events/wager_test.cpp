@@ -20,6 +20,14 @@ void queueTerms(TestGame& t, int percentDraw, int oddsDraw, int contestDraw) {
     t.random.whole(percentDraw, 9).whole(oddsDraw, 5).whole(contestDraw, 10);
 }
 
+// Cash of 50,000 on a colour monitor, and the draws of a stake of 9 % (4,500) on the Super Bowl
+// at the odds that oddsDraw picks (2: three to one).
+void stakeFromFiftyThousand(TestGame& t, int oddsDraw = 2) {
+    t.useColour(true);
+    t.state.cash = 50000;
+    queueTerms(t, 8, oddsDraw, 3);
+}
+
 TEST(Wager, FanfarePlaysItsEighteenTonesInOrder) {
     TestGame t;
     t.useColour(true);
@@ -83,9 +91,7 @@ TEST(Wager, CashBelowAHundredOffersNothing) {
 
 TEST(Wager, TheFourHundredAndFiftyAtThreeLine) {
     TestGame t;
-    t.useColour(true);
-    t.state.cash = 50000;
-    queueTerms(t, 8, 2, 3);
+    stakeFromFiftyThousand(t);
     t.keys.type("n\r");
 
     offerWager(t.game);
@@ -111,9 +117,7 @@ TEST(Wager, ADrawOfZeroPicksTheTenthContest) {
 
 TEST(Wager, DecliningBlanksTheQuestionAndKeepsCash) {
     TestGame t;
-    t.useColour(true);
-    t.state.cash = 50000;
-    queueTerms(t, 8, 2, 3);
+    stakeFromFiftyThousand(t);
     t.keys.type("n\r");
 
     offerWager(t.game);
@@ -125,9 +129,7 @@ TEST(Wager, DecliningBlanksTheQuestionAndKeepsCash) {
 
 TEST(Wager, EnterOnAnEmptyAnswerBeepsAndAsksAgain) {
     TestGame t;
-    t.useColour(true);
-    t.state.cash = 50000;
-    queueTerms(t, 8, 2, 3);
+    stakeFromFiftyThousand(t);
     t.keys.type("\r\rN\r");
 
     offerWager(t.game);
@@ -139,9 +141,7 @@ TEST(Wager, EnterOnAnEmptyAnswerBeepsAndAsksAgain) {
 
 TEST(Wager, TheQuestionIsAskedInItsPlace) {
     TestGame t;
-    t.useColour(true);
-    t.state.cash = 50000;
-    queueTerms(t, 8, 2, 3);
+    stakeFromFiftyThousand(t);
 
     EXPECT_THROW(offerWager(t.game), InputClosed);
 
@@ -162,9 +162,7 @@ class WagerOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 TEST_P(WagerOutcome, AWinPaysTheOddsAndALossTakesTheStake) {
     const OutcomeCase& c = GetParam();
     TestGame t;
-    t.useColour(true);
-    t.state.cash = 50000;  // a stake of 4500 at 9 %
-    queueTerms(t, 8, c.oddsDraw, 3);
+    stakeFromFiftyThousand(t, c.oddsDraw);
     t.random.whole(c.outcomeDraw, c.oddsDraw + 2);
     t.keys.type("Y\r");
 

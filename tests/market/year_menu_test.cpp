@@ -115,12 +115,8 @@ class WatchingSpeaker : public test::ScriptedSpeaker {
 // A game wired like TestGame's but with the watching speaker.
 struct WatchedGame {
     explicit WatchedGame(bool colour) {
+        t.useColour(colour);
         game.state.colorMonitor = colour;
-        if (colour) {
-            t.screen.setColours(15, 1, 1);
-        } else {
-            t.screen.setColours(7, 0, 0);
-        }
     }
     TestGame t;
     WatchingSpeaker speaker{t.screen};
@@ -143,6 +139,15 @@ bool runMenu(TestGame& t) {
 class YearMenu : public testing::TestWithParam<Palette> {
   protected:
     YearMenu() { t.useColour(GetParam().colour); }
+    // Offers the preset triplex (a down payment of 7,000) with `cash` as all the player has;
+    // true when the menu returned.
+    bool chooseTriplexWith(float cash) {
+        presetOffers(t.state);
+        t.state.cash = cash;
+        t.state.netWorth = cash;
+        t.keys.type("1\r");
+        return runMenu(t);
+    }
     TestGame t;
 };
 
@@ -192,13 +197,9 @@ TEST_P(YearMenu, FirstStartDrawsAndShowsThreeOffers) {
 
 TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
     const Palette& p = GetParam();
-    presetOffers(t.state);
-    t.state.cash = 7000;
-    t.state.netWorth = 7000;
     t.state.year = 7;
-    t.keys.type("1\r");
 
-    EXPECT_FALSE(runMenu(t));
+    EXPECT_FALSE(chooseTriplexWith(7000));
     SCOPED_TRACE(dumpScreen(t.screen));
     const GameState& s = t.state;
     EXPECT_EQ(s.cash, 0);
@@ -229,12 +230,8 @@ TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
 
 TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
     const Palette& p = GetParam();
-    presetOffers(t.state);
-    t.state.cash = 6999;
-    t.state.netWorth = 6999;
-    t.keys.type("1\r");
 
-    EXPECT_FALSE(runMenu(t));
+    EXPECT_FALSE(chooseTriplexWith(6999));
     SCOPED_TRACE(dumpScreen(t.screen));
     const GameState& s = t.state;
     EXPECT_EQ(s.cash, 6999);
@@ -372,14 +369,11 @@ TEST(YearMenuItem4, NamesTheNextYearOrTheFinalSummary) {
 
 class CashAlarm : public testing::TestWithParam<Palette> {
   protected:
-    CashAlarm() : speaker(t.screen), game(t.screen, t.keys, speaker, t.clock, t.random) {
-        t.useColour(GetParam().colour);
-        game.state.colorMonitor = GetParam().colour;
-        t.screen.write(22, 30, "ENTER SELECTION ?");
-    }
-    TestGame t;
-    WatchingSpeaker speaker;
-    Game game;
+    CashAlarm() { t.screen.write(22, 30, "ENTER SELECTION ?"); }
+    WatchedGame w{GetParam().colour};
+    TestGame& t = w.t;
+    WatchingSpeaker& speaker = w.speaker;
+    Game& game = w.game;
 };
 
 TEST_P(CashAlarm, ShowsTheWarningTwiceWithItsTwoTunes) {
