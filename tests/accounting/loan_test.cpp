@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "accounting/year_end.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -60,8 +61,7 @@ TEST(ServiceLoan, FifteenYearLoanBoughtInYearThree) {
     h.interestRate = 0.12f;
     t.state.year = 3;
     t.state.cash = 50000;
-    t.state.holdingCount = 1;
-    t.game.portfolio.store(1, h);
+    test::listHolding(t, h);
 
     struct {
         int yearAfter;

@@ -4,19 +4,13 @@
 
 #include <string>
 
-#include "economy/rates.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
 namespace {
 
 using test::TestGame;
-
-void setClimate(GameState& s, int code, const char* name, float factor) {
-    s.economy.econCode = code;
-    s.economy.climateName = name;
-    s.economy.climateFactor = factor;
-}
 
 struct RevaluationCase {
     const char* what;
@@ -37,8 +31,7 @@ class Revaluation : public ::testing::TestWithParam<RevaluationCase> {};
 TEST_P(Revaluation, MovesTheMarketValue) {
     const RevaluationCase& c = GetParam();
     TestGame t;
-    const Climate climate = climateOf(c.climate);
-    setClimate(t.state, c.climate, climate.name, climate.factor);
+    test::setClimate(t.state, c.climate);
     t.state.economy.primeRate = c.primeRate;
     Holding& h = t.state.currentHolding;
     h.name = c.name;
@@ -119,9 +112,8 @@ TEST_P(Drift, ReshapesTheStoredRiskSizes) {
     h.upRate = c.upRate;
     h.downRate = c.downRate;
     h.marketValue = 5000;
-    t.state.holdingCount = 2;
-    t.game.portfolio.store(1, Holding{});
-    t.game.portfolio.store(2, h);
+    test::listHolding(t, Holding{});
+    test::listHolding(t, h);
     const std::string climate = c.climate;
     if (c.drift > 0) {
         const int base = climate == "EXPANSION" ? 6 : climate == "RECESSION" ? 10 : 20;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_flow.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -58,10 +59,7 @@ class YearEnd : public ::testing::Test {
         t.state.year = 1;
         t.state.offersStarted = true;
     }
-    void add(const Holding& h) {
-        t.state.holdingCount += 1;
-        t.game.portfolio.store(t.state.holdingCount, h);
-    }
+    void add(const Holding& h) { test::listHolding(t, h); }
     // True when the year end handed over to an ending instead of returning.
     bool endsTheGame() {
         try {
@@ -95,10 +93,7 @@ TEST_F(YearEnd, InterestOnCashIsReckonedBeforeSavingsAndNetCashFlow) {
         TestGame g;
         g.state.cash = c.cash;
         g.state.realEstateValue = 50000;  // kept when there are no holdings
-        if (c.withHolding) {
-            g.state.holdingCount = 1;
-            g.game.portfolio.store(1, stock(50000, c.ncf));
-        }
+        if (c.withHolding) test::listHolding(g, stock(50000, c.ncf));
         runYearEnd(g.game);
         EXPECT_FLOAT_EQ(g.state.cash, c.expectedCash) << c.what;
         EXPECT_EQ(g.state.year, 2) << c.what;
@@ -164,9 +159,7 @@ TEST_F(YearEnd, RebuildsTotalsDebtAndLiquidityFromTheHoldings) {
 TEST_F(YearEnd, RevaluesServicesAndDriftsEachHoldingInTurn) {
     // EXPANSION: a stock is revalued (reseed, draw, divisor), then drifts (reseed, draw); real
     // estate is revalued (reseed, draw), then gets its liquidity (reseed, draw).
-    t.state.economy.econCode = 1;
-    t.state.economy.climateName = "EXPANSION";
-    t.state.economy.climateFactor = 1;
+    test::setClimate(t.state, 1);
     Holding s = stock(20000);
     s.upChance = 50;
     s.upRate = 30;
@@ -191,9 +184,7 @@ TEST_F(YearEnd, RevaluesServicesAndDriftsEachHoldingInTurn) {
 
 TEST_F(YearEnd, ANegativeMarketValueCountsThisYearAndIsWorthlessTheNext) {
     t.state.cash = 100000;
-    t.state.economy.econCode = 7;
-    t.state.economy.climateName = "DEPRESSION";
-    t.state.economy.climateFactor = 1.2f;
+    test::setClimate(t.state, 7);
     Holding well = oilWell(1000);
     well.downChance = 100;
     well.downRate = 900;
@@ -252,10 +243,8 @@ TEST_P(ProgressDisplay, MarkerEndsAtTheHoldingCountUnderTheWaitingMessage) {
     t.state.cash = 10000;
     t.screen.setColours(15, 0, colour ? 1 : 0);  // as the WIRENOTE leaves them
     t.screen.write(20, 1, std::string(60, 'X'));
-    t.state.holdingCount = 3;
-    t.game.portfolio.store(1, stock(100));
-    t.game.portfolio.store(2, oilWell(100));
-    t.game.portfolio.store(3, stock(100));
+    for (const Holding& h : {stock(100), oilWell(100), stock(100)})
+        test::listHolding(t, h);
 
     runYearEnd(t.game);
 

@@ -6,6 +6,7 @@
 #include "console/number_text.h"
 #include "market/offer.h"
 #include "market/portfolio.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -21,7 +22,7 @@ Offer offerNamed(const std::string& name, Category category, float value) {
     o.marketValue = value;
     o.cashRequired = value;
     o.ncf = value / 20;
-    o.upChance = 30, o.upRate = 10, o.downChance = 20, o.downRate = 5;
+    test::giveUsualRisk(o);
     return o;
 }
 

@@ -4,6 +4,7 @@
 
 #include "market/portfolio.h"
 #include "market/review.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -16,23 +17,15 @@ using test::TestGame;
 
 // A stock named after its item number, so every listed line can be told apart.
 Holding numberedStock(int item) {
-    Holding h;
-    h.name = "STOCK" + std::to_string(item);
-    h.category = Category::StocksAndBonds;
+    Holding h = test::heldAtValue("STOCK" + std::to_string(item), Category::StocksAndBonds,
+                                  1000.0f * static_cast<float>(item));
     h.liquidity = 97;
-    h.marketValue = 1000.0f * static_cast<float>(item);
-    h.pricePaid = h.marketValue;
-    h.upChance = 30;
-    h.upRate = 10;
-    h.downChance = 20;
-    h.downRate = 5;
     return h;
 }
 
 void addHoldings(TestGame& t, int count) {
     for (int item = 1; item <= count; ++item)
-        t.game.portfolio.store(item, numberedStock(item));
-    t.state.holdingCount = count;
+        test::listHolding(t, numberedStock(item));
 }
 
 bool screenContains(const Screen& screen, const std::string& text) {
@@ -137,8 +130,7 @@ TEST(ReviewListing, HoldingLinePutsEveryFigureInItsColumn) {
     h.upRate = 5;  // one digit: a blank stands before the closing bracket
     h.downChance = 20;
     h.downRate = 45;
-    t.game.portfolio.store(1, h);
-    t.state.holdingCount = 1;
+    test::listHolding(t, h);
     t.keys.type("N\r");
 
     reviewHoldings(t.game);

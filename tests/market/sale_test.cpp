@@ -8,6 +8,7 @@
 #include "market/portfolio.h"
 #include "market/review.h"
 #include "market/sale.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -20,34 +21,10 @@ using test::TestGame;
 
 Holding makeHolding(std::string name, Category category, float marketValue, float liquidity,
                     float debt) {
-    Holding h;
-    h.name = std::move(name);
-    h.category = category;
-    h.marketValue = marketValue;
+    Holding h = test::heldAtValue(std::move(name), category, marketValue);
     h.liquidity = liquidity;
     h.debt = debt;
-    h.pricePaid = marketValue;
-    h.upChance = 30;
-    h.upRate = 10;
-    h.downChance = 20;
-    h.downRate = 5;
     return h;
-}
-
-float& totalOf(GameState& s, Category category) {
-    if (category == Category::RealEstate) return s.realEstateValue;
-    if (category == Category::StocksAndBonds) return s.stocksValue;
-    return s.oilGasValue;
-}
-
-// Appends a holding and books it in the totals, as a purchase would.
-void own(TestGame& t, const Holding& h) {
-    GameState& s = t.state;
-    s.holdingCount += 1;
-    t.game.portfolio.store(s.holdingCount, h);
-    totalOf(s, h.category) += h.marketValue;
-    s.debt += h.debt;
-    s.netWorth = s.cash + s.realEstateValue + s.stocksValue + s.oilGasValue - s.debt;
 }
 
 struct SaleCase {
@@ -72,7 +49,7 @@ TEST_P(SaleSummary, SettlesTheMoneyAndShowsTheTransaction) {
     // Both milestones already passed, so that no milestone screen comes between.
     t.state.selfEmployed = true;
     t.state.millionReached = true;
-    own(t, c.holding);
+    test::ownHolding(t, c.holding);
     const float netWorthBefore = t.state.netWorth;
     const float debtBefore = t.state.debt;
     // Yes, item 1, then no key for the pause: the summary stays on the screen.
@@ -83,7 +60,7 @@ TEST_P(SaleSummary, SettlesTheMoneyAndShowsTheTransaction) {
     GameState& s = t.state;
     EXPECT_FLOAT_EQ(s.cash, c.cashAfter);
     EXPECT_FLOAT_EQ(s.debt, debtBefore - c.holding.debt);
-    EXPECT_FLOAT_EQ(totalOf(s, c.holding.category), 0);
+    EXPECT_FLOAT_EQ(test::totalFor(s, c.holding.category), 0);
     EXPECT_FLOAT_EQ(s.netWorth - netWorthBefore, c.netWorthChange);
     EXPECT_EQ(s.holdingCount, 0);
 
@@ -140,7 +117,7 @@ TEST_P(SaleSummaryColours, FollowThePalette) {
     const SummaryColours c = GetParam();
     TestGame t;
     t.useColour(c.colour);
-    own(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+    test::ownHolding(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
     t.keys.type("Y\r1\r");
 
     EXPECT_THROW(askToSell(t.game), InputClosed);
@@ -179,9 +156,9 @@ class SaleQuestion : public ::testing::Test {
   protected:
     SaleQuestion() {
         t.useColour(true);
-        own(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
-        own(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
-        own(t, makeHolding("OIL", Category::OilAndGas, 30000, 80, 0));
+        test::ownHolding(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
+        test::ownHolding(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+        test::ownHolding(t, makeHolding("OIL", Category::OilAndGas, 30000, 80, 0));
     }
     TestGame t;
 };
@@ -221,8 +198,8 @@ class SaleRefusedItem : public ::testing::TestWithParam<RefusedItem> {};
 TEST_P(SaleRefusedItem, BeepsAndAsksForTheItemNumberAgain) {
     TestGame t;
     t.useColour(true);
-    own(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
-    own(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+    test::ownHolding(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
+    test::ownHolding(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
     t.keys.type("Y\r");
     t.keys.type(GetParam().keys);
     t.keys.type("2\r");  // the bonds
@@ -299,7 +276,7 @@ TEST(SaleOfTheLastHolding, EndsTheReviewWithTheKeyPauseEvenIfCashIsStillNegative
     t.useColour(true);
     t.state.cash = -30000;
     t.state.stocksValue = 30000;  // value the ledger no longer holds as a row
-    own(t, makeHolding("BONDS BB", Category::StocksAndBonds, 20000, 97, 0));
+    test::ownHolding(t, makeHolding("BONDS BB", Category::StocksAndBonds, 20000, 97, 0));
     ASSERT_GE(t.state.netWorth, 0);
     t.keys.type("N\r");      // refused: cash is negative
     t.keys.type("Y\r1\r ");  // the only holding goes
@@ -323,7 +300,7 @@ TEST(SaleOfAHoldingWorthLessThanNothing, LeavesNoValueWithoutAHolding) {
     t.state.cash = 50000;
     t.state.selfEmployed = true;
     t.state.millionReached = true;
-    own(t, makeHolding("PETRO INC", Category::OilAndGas, -7544, 80, 0));
+    test::ownHolding(t, makeHolding("PETRO INC", Category::OilAndGas, -7544, 80, 0));
     t.state.headerRow = 3;
     t.state.valueRow = 4;
     drawStatusHeader(t.game);  // as the yearly cycle shows it after the year end

@@ -1,0 +1,45 @@
+#include "support/builders.h"
+
+#include <utility>
+
+#include "economy/rates.h"
+
+namespace cap::test {
+
+Holding heldAtValue(std::string name, Category category, float value) {
+    Holding h;
+    h.name = std::move(name);
+    h.category = category;
+    h.marketValue = value;
+    h.pricePaid = value;
+    giveUsualRisk(h);
+    return h;
+}
+
+void setClimate(GameState& state, int econCode) {
+    const Climate climate = climateOf(econCode);
+    state.economy.econCode = econCode;
+    state.economy.climateName = climate.name;
+    state.economy.climateFactor = climate.factor;
+}
+
+float& totalFor(GameState& state, Category category) {
+    if (category == Category::RealEstate) return state.realEstateValue;
+    if (category == Category::StocksAndBonds) return state.stocksValue;
+    return state.oilGasValue;
+}
+
+void listHolding(TestGame& t, const Holding& holding) {
+    t.state.holdingCount += 1;
+    t.game.portfolio.store(t.state.holdingCount, holding);
+}
+
+void ownHolding(TestGame& t, const Holding& holding) {
+    listHolding(t, holding);
+    GameState& s = t.state;
+    totalFor(s, holding.category) += holding.marketValue;
+    s.debt += holding.debt;
+    s.netWorth = s.cash + s.realEstateValue + s.stocksValue + s.oilGasValue - s.debt;
+}
+
+}  // namespace cap::test

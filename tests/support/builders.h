@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "app/game_state.h"
+#include "market/holding.h"
+#include "market/offer.h"
+#include "support/test_game.h"
+
+namespace cap::test {
+
+// The risk figures most tests give an investment whose risk they do not look at: a 30 % chance
+// of a rise of 10 % and a 20 % chance of a fall of 5 %. Works for offers and holdings alike.
+template <class Investment>
+void giveUsualRisk(Investment& investment) {
+    investment.upChance = 30;
+    investment.upRate = 10;
+    investment.downChance = 20;
+    investment.downRate = 5;
+}
+
+// A holding bought at its market value, with the usual risk figures.
+Holding heldAtValue(std::string name, Category category, float value);
+
+// Puts the climate of econCode in force: its code, name and factor together.
+void setClimate(GameState& state, int econCode);
+
+// Stores the holding as the next one in the portfolio, leaving the totals alone (the year end
+// rebuilds them from the holdings).
+void listHolding(TestGame& t, const Holding& holding);
+
+// The state's total for a category, looked up here rather than with the game's own lookup, so
+// that a test can catch the game booking a holding in the wrong total.
+float& totalFor(GameState& state, Category category);
+
+// Stores the holding as the next one and books it as a purchase would: its category total,
+// its debt and the net worth.
+void ownHolding(TestGame& t, const Holding& holding);
+
+}  // namespace cap::test
