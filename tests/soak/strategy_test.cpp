@@ -45,6 +45,9 @@ struct Style {
     // except every fullGameEvery-th game, which runs to its own end.
     int cutAtYear = 0;
     long fullGameEvery = 1;
+    // Every recklessEvery-th game (0: none) buys the largest loan it can and sells at every
+    // review, the holding with the largest debt first: a quick road to bankruptcy.
+    long recklessEvery = 0;
 };
 
 // What an offer is expected to bring over the years left, for each dollar of cash it takes:
@@ -114,7 +117,7 @@ class StrategyKeyboard : public Keyboard {
                     endGame();
                 return type(menuChoice());
             case Prompt::SellAnswer:
-                return type(s.cash < 0 ? "y\r" : "n\r");
+                return type(s.cash < 0 || reckless() ? "y\r" : "n\r");
             case Prompt::PageAnswer:
                 return type("y\r");
             case Prompt::ItemNumber:
@@ -145,6 +148,13 @@ class StrategyKeyboard : public Keyboard {
             const float cost =
                 offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
             if (s.cash - cost < style_.reserve) continue;
+            if (reckless()) {
+                if (offer.loan > bestReturn) {
+                    bestReturn = offer.loan;
+                    choice = k;
+                }
+                continue;
+            }
             if (!style_.choosy) return std::to_string(k) + "\r";
             const double expected = expectedReturn(offer, 21 - s.year);
             if (expected > bestReturn) {
@@ -155,6 +165,10 @@ class StrategyKeyboard : public Keyboard {
         return choice == 0 ? "4\r" : std::to_string(choice) + "\r";
     }
 
+    bool reckless() const {
+        return style_.recklessEvery > 0 && gameNumber % style_.recklessEvery == 0;
+    }
+
     // Asked only while cash is short: the holding whose sale brings in the most.
     int itemToSell() const {
         const Game& game = *game_;
@@ -162,7 +176,8 @@ class StrategyKeyboard : public Keyboard {
         double bestProceeds = -1e30;
         for (int row = 1; row <= game.state.holdingCount; ++row) {
             const Holding h = game.portfolio.load(row);
-            const double proceeds = std::trunc(h.marketValue * h.liquidity / 100) - h.debt;
+            const double proceeds =
+                reckless() ? h.debt : std::trunc(h.marketValue * h.liquidity / 100) - h.debt;
             if (proceeds > bestProceeds) {
                 bestProceeds = proceeds;
                 best = row;
@@ -271,7 +286,8 @@ TEST(StrategyPlayer, ChosenSeedsReachEveryScreenOfTheGame) {
 }
 
 // A thousand games one after another in one process: most end at the year-3 menu, as the
-// high-score table would end them, every tenth runs to bankruptcy or to its final summary. The
+// high-score table would end them; every tenth runs to its own end, every twentieth recklessly,
+// so that both the final summary and bankruptcy come round dozens of times. The
 // stack stands at the same depth at the start of the last game as at the first, and the memory
 // the process holds does not grow between game 100 and game 1000.
 TEST(StrategyPlayer, AThousandGamesKeepTheStackAndTheMemoryWhereTheyWere) {
@@ -280,6 +296,7 @@ TEST(StrategyPlayer, AThousandGamesKeepTheStackAndTheMemoryWhereTheyWere) {
     style.alternatePalettes = true;
     style.cutAtYear = 3;
     style.fullGameEvery = 10;
+    style.recklessEvery = 20;
     StrategyRun run(7, style, games);
 
     ASSERT_EQ(run.play(), "");
@@ -290,8 +307,11 @@ TEST(StrategyPlayer, AThousandGamesKeepTheStackAndTheMemoryWhereTheyWere) {
     const auto [lowest, highest] =
         std::minmax_element(keys.stackAtGameStart.begin(), keys.stackAtGameStart.end());
     EXPECT_EQ(*lowest, *highest);
+    std::cout << keys.watcher.completedGames() << " games completed, "
+              << keys.watcher.bankruptcies() << " bankrupt\n";
     // Both endings came round many times.
-    EXPECT_GT(keys.watcher.completedGames() + keys.watcher.bankruptcies(), 50);
+    EXPECT_GE(keys.watcher.completedGames(), 20);
+    EXPECT_GE(keys.watcher.bankruptcies(), 20);
     EXPECT_GT(keys.watcher.yearEnds(), 2 * games);
 
 #if !defined(CAPITALIUM_ADDRESS_SANITIZER)
