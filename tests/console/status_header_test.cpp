@@ -32,6 +32,20 @@ std::string at(const Screen& screen, int row, int column, const std::string& exp
     return screen.text(row, column, static_cast<int>(expected.size()));
 }
 
+struct Placed {
+    int row;
+    int column;
+    std::string text;
+};
+
+// Each text stands at its row and column.
+void expectTexts(const Screen& screen, std::initializer_list<Placed> texts) {
+    for (const Placed& p : texts)
+        EXPECT_EQ(at(screen, p.row, p.column, p.text), p.text)
+            << "row " << p.row << ", column " << p.column << "\n"
+            << dumpScreen(screen);
+}
+
 struct BlockRows {
     int headerRow;
     int valueRow;
@@ -97,13 +111,12 @@ TEST(BalanceBlock, RoundsAmountsToWholeDollarsInPlace) {
 
     drawBalanceBlock(t.game);
 
-    const Screen& s = t.screen;
-    EXPECT_EQ(at(s, 4, 2, " 1234 "), " 1234 ") << dumpScreen(s);
-    EXPECT_EQ(at(s, 4, 15, " 99999 "), " 99999 ");
-    EXPECT_EQ(at(s, 4, 30, " 0 "), " 0 ");
-    EXPECT_EQ(at(s, 4, 44, " 0 "), " 0 ");
-    EXPECT_EQ(at(s, 4, 55, " 12 "), " 12 ");
-    EXPECT_EQ(at(s, 4, 67, " 5000 "), " 5000 ");
+    expectTexts(t.screen, {{4, 2, " 1234 "},
+                           {4, 15, " 99999 "},
+                           {4, 30, " 0 "},
+                           {4, 44, " 0 "},
+                           {4, 55, " 12 "},
+                           {4, 67, " 5000 "}});
     EXPECT_EQ(t.state.cash, 1234.0f);
     EXPECT_EQ(t.state.realEstateValue, 99999.0f);
     // A negative total is shown as 0 but keeps its whole-dollar value: the holding behind it
@@ -124,12 +137,8 @@ TEST(BalanceBlock, NegativeCashDebtAndNetWorthKeepTheirSign) {
 
     drawBalanceBlock(t.game);
 
-    const Screen& s = t.screen;
-    EXPECT_EQ(at(s, 4, 2, "-760 "), "-760 ") << dumpScreen(s);
-    EXPECT_EQ(at(s, 4, 30, " 0 "), " 0 ");
-    EXPECT_EQ(at(s, 4, 55, "-3 "), "-3 ");
-    // Less than a dollar below zero is no whole dollar: shown as a plain 0.
-    EXPECT_EQ(at(s, 4, 67, " 0 "), " 0 ");
+    // Less than a dollar below zero is no whole dollar: net worth shows as a plain 0.
+    expectTexts(t.screen, {{4, 2, "-760 "}, {4, 30, " 0 "}, {4, 55, "-3 "}, {4, 67, " 0 "}});
     EXPECT_EQ(t.state.cash, -760.0f);
     EXPECT_EQ(t.state.stocksValue, -1000.0f);
     EXPECT_EQ(t.state.debt, -3.0f);
@@ -199,11 +208,10 @@ TEST(StatusHeader, EconomyLineFollowsTheEconomy) {
 
     drawMenuHeader(t.game);
 
-    const Screen& s = t.screen;
-    EXPECT_EQ(at(s, 25, 3, "ECON CLMT: RECESSION "), "ECON CLMT: RECESSION ") << dumpScreen(s);
-    EXPECT_EQ(at(s, 25, 29, " CERT: 7 % "), " CERT: 7 % ");
-    EXPECT_EQ(at(s, 25, 46, "PRIME: 13.4 % "), "PRIME: 13.4 % ");
-    EXPECT_EQ(at(s, 25, 64, "MNY MKT: 11 % "), "MNY MKT: 11 % ");
+    expectTexts(t.screen, {{25, 3, "ECON CLMT: RECESSION "},
+                           {25, 29, " CERT: 7 % "},
+                           {25, 46, "PRIME: 13.4 % "},
+                           {25, 64, "MNY MKT: 11 % "}});
 }
 
 TEST(StatusHeader, MenuHeaderHasNoYearLineAndNoMilestones) {
