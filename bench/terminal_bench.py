@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""Measures the built game in a real terminal: the time from start to the title screen, the
+memory it holds, the processor time it uses while it waits for a key, and the bytes it sends
+to the terminal for a purchase, for a full menu screen and for a whole seeded game.
+
+Usage: terminal_bench.py GAME [--idle SECONDS] [--starts N]
+
+Prints one line per figure: name, value, unit, target (tab-separated).
+
+The start-up time is taken on a pseudo-terminal of 80 x 25 that this script reads directly.
+Everything else runs in a tmux pane of 80 x 25 whose output stream is copied to a file
+(`tmux pipe-pane`), so that the bytes the game writes can be counted between two keys. The
+game is known to be waiting for a key when it sleeps in poll() without a time limit
+(/proc/PID/syscall), which is when a measured stretch ends."""
+
+import argparse
+import fcntl
+import os
+import re
+import shlex
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+ROWS, COLUMNS = 25, 80
+TERM = "tmux-256color"
+SEED = 9  # its year-1 menu opens with an offer the cash covers
+POLL_SYSCALL = 7  # x86-64
+TIMEOUT = 30.0
+
+
+def game_environment():
+    env = dict(os.environ)
+    env.pop("LC_ALL", None)
+    env.pop("TMUX", None)
+    env["LANG"] = "C.UTF-8"
+    env["TERM"] = TERM
+    return env
+
+
+def waiting_for_key(pid):
+    """True when the game sleeps in poll() with no time limit: it has drawn everything and
+    waits for the keyboard. False while it works or sleeps in a timed pause."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    if len(fields) < 4 or fields[0] != str(POLL_SYSCALL):
+        return False
+    return int(fields[3], 16) & 0xFFFFFFFF == 0xFFFFFFFF
+
+
+def status_kb(pid, field):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError(f"no {field} in /proc/{pid}/status")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = int(fields[11]) + int(fields[12])  # utime, stime
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+# --- start-up time on a bare pseudo-terminal --------------------------------------------------
+
+def time_to_title(game, scores, sound):
+    """Seconds from starting the game to the last byte of its title screen, and its peak
+    memory there in kB. With sound the audio library starts first and looks for a device."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+    started = time.monotonic()
+    argv = [game, "--seed", str(SEED), "--scores", scores] + ([] if sound else ["--no-sound"])
+    process = subprocess.Popen(argv,
+                               stdin=slave, stdout=slave, stderr=slave, env=game_environment(),
+                               start_new_session=True)
+    os.close(slave)
+    received = b""
+    try:
+        while b"continue)" not in received:
+            if time.monotonic() - started > TIMEOUT:
+                raise RuntimeError("the title screen never came")
+            received += os.read(master, 65536)
+        return time.monotonic() - started, status_kb(process.pid, "VmHWM")
+    finally:
+        process.terminate()
+        process.wait()
+        os.close(master)
+
+
+# --- the game in tmux ---------------------------------------------------------------------------
+
+class Pane:
+    def __init__(self, folder):
+        self.socket = f"capitalium-bench-{os.getpid()}"
+        self.conf = os.path.join(folder, "tmux.conf")
+        with open(self.conf, "w") as f:
+            f.write(f'set -g default-terminal "{TERM}"\nset -g status off\nset -g escape-time 0\n')
+        self.stream = os.path.join(folder, "stream")
+        self.go = os.path.join(folder, "go")
+        self.pid = None
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-u", "-L", self.socket, "-f", self.conf, *args],
+                              env=game_environment(), capture_output=True, text=True,
+                              timeout=30, check=True).stdout
+
+    def start(self, argv):
+        # The game waits for the go file, so that the copy of the stream is in place before its
+        # first byte.
+        command = (f"while [ ! -e {shlex.quote(self.go)} ]; do sleep 0.01; done; exec "
+                   + " ".join(shlex.quote(a) for a in argv))
+        self.tmux("new-session", "-d", "-s", "bench", "-x", str(COLUMNS), "-y", str(ROWS),
+                  "sh -c " + shlex.quote(command))
+        self.tmux("pipe-pane", "-o", "-t", "bench", "cat >> " + shlex.quote(self.stream))
+        open(self.stream, "ab").close()
+        self.pid = int(self.tmux("display-message", "-p", "-t", "bench", "#{pane_pid}"))
+        open(self.go, "w").close()
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+    def keys(self, *names):
+        self.tmux("send-keys", "-t", "bench", *names)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "bench", "-l", text)
+
+    def lines(self):
+        rows = self.tmux("capture-pane", "-p", "-N", "-t", "bench").split("\n")[:ROWS]
+        return [r.ljust(COLUMNS) for r in rows] + [" " * COLUMNS] * (ROWS - len(rows))
+
+    def capture(self):
+        return self.tmux("capture-pane", "-p", "-e", "-N", "-t", "bench")
+
+    def bytes_sent(self):
+        return os.path.getsize(self.stream)
+
+    def settle(self):
+        """Waits until the game waits for a key and its output has all reached the file;
+        returns the byte count then."""
+        deadline = time.monotonic() + TIMEOUT
+        while not waiting_for_key(self.pid):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the game never came back to the keyboard")
+            time.sleep(0.005)
+        size = self.bytes_sent()
+        while True:
+            time.sleep(0.03)
+            now = self.bytes_sent()
+            if now == size and waiting_for_key(self.pid):
+                return now
+            size = now
+
+
+def has(lines, row, column, text):
+    return lines[row - 1][column - 1: column - 1 + len(text)] == text
+
+
+def screen_of(lines):
+    if has(lines, 23, 26, "(press any key to continue)"):
+        return "title"
+    if has(lines, 22, 30, "ENTER SELECTION ?") and has(lines, 19, 10, "5. REVIEW"):
+        return "menu"
+    if has(lines, 18, 30, "PLACE WAGER (Y/N) ?"):
+        return "wager"
+    if has(lines, 22, 28, "SELL AN INVESTMENT (Y/N) ?"):
+        return "sell"
+    if has(lines, 22, 28, "GO TO NEXT PAGE (Y/N)"):
+        return "page"
+    if has(lines, 22, 28, "ENTER ITEM NUMBER"):
+        return "item"
+    if any("ENTER YOUR INITIALS:" in line for line in lines) and not has(
+            lines, 25, 28, "PRESS ANY KEY"):
+        return "initials"
+    if has(lines, 6, 32, "HIGHEST NET WORTH"):
+        return "table"
+    if any("PLEASE INDICATE MONITOR TYPE" in line for line in lines):
+        return "monitor"
+    return "pause"
+
+
+def naive_repaint_bytes(capture):
+    """The bytes of repainting every cell of the screen as the capture shows it: per row a
+    cursor move, per cell a colour escape (foreground and background) and the character."""
+    colours = {"fg": "37", "bg": "40"}  # the SGR numbers in force
+    total = 0
+    sgr = re.compile(r"\x1b\[([0-9;]*)m")
+    for row, line in enumerate(capture.split("\n")[:ROWS], start=1):
+        total += len(f"\x1b[{row};1H")
+        position = cells = 0
+        while position < len(line):
+            m = sgr.match(line, position)
+            if m:
+                codes = [int(c) for c in m.group(1).split(";") if c] or [0]
+                i = 0
+                while i < len(codes):
+                    code = codes[i]
+                    if code == 0:
+                        colours.update(fg="37", bg="40")
+                    elif 30 <= code <= 37 or 90 <= code <= 97:
+                        colours["fg"] = str(code)
+                    elif 40 <= code <= 47 or 100 <= code <= 107:
+                        colours["bg"] = str(code)
+                    elif code in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+                        colours["fg" if code == 38 else "bg"] = f"{code};5;{codes[i + 2]}"
+                        i += 2
+                    i += 1
+                position = m.end()
+                continue
+            escape = f"\x1b[{colours['fg']};{colours['bg']}m"
+            total += len(escape) + len(line[position].encode())
+            position += 1
+            cells += 1
+        # Blanks that the capture leaves off the end of a row still have to be painted.
+        total += (COLUMNS - cells) * (len("\x1b[37;40m") + 1)
+    return total
+
+
+class Player:
+    """Plays on from wherever the game stands: buys what it can in the year menu (it tries
+    each offer once a year; one the cash does not cover sounds the alarm and is skipped),
+    sells the first holding when the game insists, declines wagers."""
+
+    def __init__(self, pane):
+        self.pane = pane
+        self.tried = set()
+        self.year_marker = None
+        self.keys = 0
+        self.ending = "unfinished"
+
+    def step(self):
+        lines = self.pane.lines()
+        screen = screen_of(lines)
+        if any("FINAL SUMMARY OF NET WORTH" in line for line in lines):
+            self.ending = "twenty years"
+        elif any("BANKRUPTCY" in line for line in lines):
+            self.ending = "bankruptcy"
+        if screen == "menu":
+            item = lines[16][9:49].strip()
+            if item != self.year_marker:
+                self.year_marker, self.tried = item, set()
+            choice = next((k for k in "123" if k not in self.tried), "4")
+            self.tried.add(choice)
+            self.answer(choice)
+        elif screen == "sell":
+            cash = lines[3][1:14].strip()  # the review's balance row
+            self.answer("y" if cash.startswith("-") else "n")
+        elif screen == "item":
+            self.answer("1")
+        elif screen in ("wager", "page"):
+            self.answer("n")
+        elif screen == "initials":
+            self.pane.type("BEN")
+            self.keys += 3
+        elif screen == "monitor":
+            self.pane.type("2")
+            self.keys += 1
+        else:
+            self.pane.keys("Space")
+            self.keys += 1
+        return screen
+
+    def answer(self, text):
+        self.pane.type(text)
+        self.pane.keys("Enter")
+        self.keys += len(text) + 1
+
+
+def measure_in_tmux(game, scores, folder, idle_seconds):
+    results = []
+    pane = Pane(folder)
+    try:
+        pane.start([game, "--seed", str(SEED), "--no-sound", "--scores", scores])
+        title_bytes = pane.settle()
+        pid = pane.pid
+        results.append(("memory at the title (--no-sound, VmHWM, in tmux)",
+                        status_kb(pid, "VmHWM") / 1024, "MB", "< 8"))
+        before = cpu_seconds(pid)
+        time.sleep(idle_seconds)
+        results.append((f"processor time waiting {idle_seconds:g} s at the title",
+                        cpu_seconds(pid) - before, "s", "0.00"))
+        results.append(("bytes: start-up and title screen", title_bytes, "B", ""))
+
+        pane.keys("Space")
+        pane.settle()
+        pane.keys("Enter")
+        start = pane.settle()
+        pane.type("2")
+        end = pane.settle()
+        menu_capture = pane.capture()
+        results.append(("bytes: monitor question to a full year menu", end - start, "B",
+                        "< 4096"))
+        results.append(("bytes: naive repaint of the same menu (every cell with colours)",
+                        naive_repaint_bytes(menu_capture), "B", ""))
+
+        # A purchase: the digit is echoed first; the Enter books it and redraws the balances.
+        balances = pane.lines()[1]
+        pane.type("1")
+        start = pane.settle()
+        pane.keys("Enter")
+        end = pane.settle()
+        if pane.lines()[1] == balances:
+            raise RuntimeError("offer 1 was not bought: the seed no longer gives that menu")
+        results.append(("bytes: a purchase (Enter to the redrawn balance block)", end - start,
+                        "B", "< 300"))
+
+        # On to the end of the game: the high-score table.
+        player = Player(pane)
+        player.tried = {"1"}
+        player.year_marker = pane.lines()[16][9:49].strip()
+        steps = 0
+        while screen_of(pane.lines()) != "table":
+            player.step()
+            pane.settle()
+            steps += 1
+            if steps > 2000:
+                raise RuntimeError("the game did not end within 2000 answers")
+        total = pane.settle()
+        results.append((f"bytes: the whole seeded game ({player.ending}, {player.keys + 4} keys, "
+                        "start to the high-score table)", total, "B", ""))
+        results.append(("processor time of that whole game", cpu_seconds(pid), "s", ""))
+        results.append(("memory after the whole game (--no-sound, VmHWM)",
+                        status_kb(pid, "VmHWM") / 1024, "MB", "< 8"))
+    finally:
+        pane.close()
+    return results
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("game")
+    parser.add_argument("--idle", type=float, default=10.0)
+    parser.add_argument("--starts", type=int, default=20)
+    options = parser.parse_args()
+    game = os.path.abspath(options.game)
+
+    with tempfile.TemporaryDirectory(prefix="capitalium-bench-") as folder:
+        scores = os.path.join(folder, "scores")
+        rows = []
+        for sound, how in ((False, "--no-sound"), (True, "sound on")):
+            starts = [time_to_title(game, scores, sound) for _ in range(options.starts)]
+            times = [seconds for seconds, _ in starts]
+            rows += [(f"start to title screen ({how}), median of {options.starts}",
+                      statistics.median(times) * 1000, "ms", ""),
+                     (f"start to title screen ({how}), slowest of {options.starts}",
+                      max(times) * 1000, "ms", ""),
+                     (f"memory at the title ({how}, VmHWM)", starts[-1][1] / 1024, "MB", "< 8")]
+        rows += measure_in_tmux(game, scores, folder, options.idle)
+    for name, value, unit, target in rows:
+        shown = f"{value:.2f}" if isinstance(value, float) else str(value)
+        print(f"{name}\t{shown}\t{unit}\t{target}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
