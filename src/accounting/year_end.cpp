@@ -4,6 +4,7 @@
 
 #include "accounting/revaluation.h"
 #include "app/game.h"
+#include "app/palette.h"
 #include "economy/rates.h"
 #include "market/portfolio.h"
 #include "reports/endings.h"
@@ -21,11 +22,8 @@ void showProgress(Game& game) {
     s.progressColumn += 1;
     screen.write(20, 1, std::string(49, ' '));
     screen.write(20, s.progressColumn, "\x08");
-    if (s.colorMonitor) {
-        screen.setColours(colour::red, colour::black, colour::blue);
-    } else {
-        screen.setColours(colour::grey, colour::black);
-    }
+    setMonitorColours(game, {colour::red, colour::black, colour::blue},
+                      {colour::grey, colour::black});
     screen.write(22, 28, "PROCESSING, PLEASE WAIT ");
     if (s.colorMonitor) {
         screen.setColours(colour::white, colour::black, colour::blue);

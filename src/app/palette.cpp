@@ -4,36 +4,32 @@
 
 namespace cap {
 
-void setNormalColours(Game& game) {
+void setMonitorColours(Game& game, ColourMonitorColours onColour, MonochromeColours onMonochrome) {
     if (game.state.colorMonitor) {
-        game.screen.setColours(colour::white, colour::blue, colour::blue);
+        game.screen.setColours(onColour.foreground, onColour.background, onColour.border);
     } else {
-        game.screen.setColours(colour::grey, colour::black);
+        game.screen.setColours(onMonochrome.foreground, onMonochrome.background);
     }
+}
+
+void setNormalColours(Game& game) {
+    setMonitorColours(game, {colour::white, colour::blue, colour::blue},
+                      {colour::grey, colour::black});
 }
 
 void setBalanceValueColours(Game& game) {
-    if (game.state.colorMonitor) {
-        game.screen.setColours(colour::grey, colour::blue, colour::blue);
-    } else {
-        setNormalColours(game);
-    }
+    setMonitorColours(game, {colour::grey, colour::blue, colour::blue},
+                      {colour::grey, colour::black});
 }
 
 void setBoughtOfferColours(Game& game) {
-    if (game.state.colorMonitor) {
-        game.screen.setColours(colour::white, colour::red, colour::blue);
-    } else {
-        game.screen.setColours(colour::black, colour::grey);
-    }
+    setMonitorColours(game, {colour::white, colour::red, colour::blue},
+                      {colour::black, colour::grey});
 }
 
 void setRiskLineColours(Game& game) {
-    if (game.state.colorMonitor) {
-        game.screen.setColours(colour::lightCyan, colour::blue, colour::blue);
-    } else {
-        game.screen.setColours(colour::black, colour::grey);
-    }
+    setMonitorColours(game, {colour::lightCyan, colour::blue, colour::blue},
+                      {colour::black, colour::grey});
 }
 
 }  // namespace cap

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/game.h"
+#include "app/palette.h"
 #include "console/entry.h"
 #include "console/number_text.h"
 #include "console/random.h"
@@ -77,11 +78,8 @@ void offerWager(Game& game) {
         game.speaker.tone(note.frequency, note.ticks);
 
     for (const BannerPiece& piece : wagerBanner) {
-        if (s.colorMonitor) {
-            screen.setColours(piece.colour, colour::black, colour::blue);
-        } else {
-            screen.setColours(colour::grey, colour::black);
-        }
+        setMonitorColours(game, {piece.colour, colour::black, colour::blue},
+                          {colour::grey, colour::black});
         screen.write(15, piece.column, piece.text);
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game.h"
+#include "app/palette.h"
 #include "console/number_text.h"
 #include "console/random.h"
 #include "events/wager.h"
@@ -40,11 +41,8 @@ constexpr std::array<BannerPiece, 29> bannerPieces{{
 void drawBanner(Game& game) {
     Screen& screen = game.screen;
     for (const BannerPiece& piece : bannerPieces) {
-        if (game.state.colorMonitor) {
-            screen.setColours(piece.colour, colour::black, colour::blue);
-        } else {
-            screen.setColours(colour::black, colour::grey);
-        }
+        setMonitorColours(game, {piece.colour, colour::black, colour::blue},
+                          {colour::black, colour::grey});
         if (piece.text.empty()) {
             screen.write(2, piece.column,
                          "YEAR" + formatNumber(static_cast<float>(game.state.year)));
@@ -65,11 +63,8 @@ void drawDoubleRule(Game& game, int row) {
 }
 
 void setLineColours(Game& game) {
-    if (game.state.colorMonitor) {
-        game.screen.setColours(colour::lightCyan, colour::black, colour::blue);
-    } else {
-        game.screen.setColours(colour::grey, colour::black);
-    }
+    setMonitorColours(game, {colour::lightCyan, colour::black, colour::blue},
+                      {colour::grey, colour::black});
 }
 
 constexpr std::array<std::string_view, 3> itemLabels{"A. ", "B. ", "C. "};
@@ -122,11 +117,8 @@ void drawWirenote(Game& game) {
     Random& random = game.random;
 
     random.reseedFromClock();
-    if (s.colorMonitor) {
-        screen.setColours(colour::white, colour::black, colour::blue);
-    } else {
-        screen.setColours(colour::grey, colour::black);
-    }
+    setMonitorColours(game, {colour::white, colour::black, colour::blue},
+                      {colour::grey, colour::black});
     screen.clear();
     drawBanner(game);
     if (!s.colorMonitor) drawDoubleRule(game, 4);

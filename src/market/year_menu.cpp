@@ -30,11 +30,8 @@ std::string positionLabel(int position) {
 }
 
 void setAlarmColours(Game& game) {
-    if (game.state.colorMonitor) {
-        game.screen.setColours(colour::lightGreen, colour::blue, colour::blue);
-    } else {
-        game.screen.setColours(colour::black, colour::grey);
-    }
+    setMonitorColours(game, {colour::lightGreen, colour::blue, colour::blue},
+                      {colour::black, colour::grey});
 }
 
 void writeAlarm(Game& game, const std::string& text) {

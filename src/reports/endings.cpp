@@ -71,11 +71,8 @@ void showSelfEmployedMilestone(Game& game) {
     const bool colourMonitor = s.colorMonitor;
 
     screen.clear();
-    if (colourMonitor) {
-        screen.setColours(colour::white, colour::black, colour::cyan);
-    } else {
-        screen.setColours(colour::grey, colour::black);
-    }
+    setMonitorColours(game, {colour::white, colour::black, colour::cyan},
+                      {colour::grey, colour::black});
     playMilestoneTune(game.speaker);
     screen.clear();
     screen.write(6, 9, " CONGRATULATIONS!!!   CONGRATULATIONS!!!   CONGRATULATIONS!!! ");
@@ -94,11 +91,8 @@ void showSelfEmployedMilestone(Game& game) {
 void showMillionBanner(Game& game) {
     Screen& screen = game.screen;
     GameState& s = game.state;
-    if (s.colorMonitor) {
-        screen.setColours(colour::white, colour::red, colour::blue);
-    } else {
-        screen.setColours(colour::black, colour::grey);
-    }
+    setMonitorColours(game, {colour::white, colour::red, colour::blue},
+                      {colour::black, colour::grey});
     playMilestoneTune(game.speaker);
     screen.clear();
     screen.write(7, 30, "YOU HAVE JUST EXCEEDED");

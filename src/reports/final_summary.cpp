@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/game_flow.h"
+#include "app/palette.h"
 #include "console/number_text.h"
 #include "reports/high_scores.h"
 
@@ -22,11 +23,8 @@ void setChartColours(Screen& screen) {
 
 void drawCell(Game& game, int row, int column) {
     Screen& screen = game.screen;
-    if (game.state.colorMonitor) {
-        screen.setColours(colour::blue, colour::green, colour::black);
-    } else {
-        screen.setColours(colour::black, colour::grey);
-    }
+    setMonitorColours(game, {colour::blue, colour::green, colour::black},
+                      {colour::black, colour::grey});
     screen.write(row, column, " ");
     setChartColours(screen);
 }

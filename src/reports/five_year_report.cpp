@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game.h"
+#include "app/palette.h"
 #include "console/number_text.h"
 
 namespace cap {
@@ -24,11 +25,8 @@ constexpr double dollarsPerUnit = 20000;
 constexpr double largestBar = 60;  // units: the bar then ends just before the 1,200 mark
 
 void setReportColours(Game& game) {
-    if (game.state.colorMonitor) {
-        game.screen.setColours(colour::white, colour::black, colour::black);
-    } else {
-        game.screen.setColours(colour::grey, colour::black);
-    }
+    setMonitorColours(game, {colour::white, colour::black, colour::black},
+                      {colour::grey, colour::black});
 }
 
 void setBarColours(Game& game, int bar) {
@@ -89,11 +87,8 @@ void showFiveYearReport(Game& game) {
         setReportColours(game);
     }
 
-    if (s.colorMonitor) {
-        screen.setColours(colour::red, colour::black, colour::black);
-    } else {
-        screen.setColours(colour::grey, colour::black);
-    }
+    setMonitorColours(game, {colour::red, colour::black, colour::black},
+                      {colour::grey, colour::black});
     screen.write(25, 28, "PROCESSING, PLEASE WAIT ");
     setReportColours(game);
 }

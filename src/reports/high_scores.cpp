@@ -5,6 +5,7 @@
 
 #include "app/game.h"
 #include "app/game_flow.h"
+#include "app/palette.h"
 #include "console/number_text.h"
 #include "reports/score_file.h"
 
@@ -77,11 +78,8 @@ ScoreNotice enterHighScore(Game& game) {
 
 void showHighScoreTable(Game& game, ScoreNotice notice) {
     Screen& screen = game.screen;
-    if (game.state.colorMonitor) {
-        screen.setColours(colour::white, colour::blue, colour::blue);
-    } else {
-        screen.setColours(colour::white, colour::black);
-    }
+    setMonitorColours(game, {colour::white, colour::blue, colour::blue},
+                      {colour::white, colour::black});
     screen.clear();
     // One character longer than the row has room for from column 2: the last dash wraps.
     screen.write(1, 2, std::string(34, '-') + "CAPITALIUM" + std::string(36, '-'));
