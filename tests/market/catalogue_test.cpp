@@ -6,38 +6,15 @@
 #include "market/catalogue.h"
 #include "market/offer.h"
 #include "offer_draws.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
 namespace {
 
+using test::estateOffer;
+using test::securityOffer;
 using test::TestGame;
-
-Offer estateOffer(int row, float price, float marketValue, float cash, float ncf, float rate,
-                  float term) {
-    Offer o;
-    o.category = Category::RealEstate;
-    o.row = row;
-    o.price = price;
-    o.marketValue = marketValue;
-    o.cashRequired = cash;
-    o.loan = price - cash;
-    o.ncf = ncf;
-    o.interestRate = rate;
-    o.term = term;
-    return o;
-}
-
-Offer securityOffer(Category category, int row, float price, float ncf) {
-    Offer o;
-    o.category = category;
-    o.row = row;
-    o.price = price;
-    o.marketValue = price;
-    o.cashRequired = price;
-    o.ncf = ncf;
-    return o;
-}
 
 // ---- The draw of category and row -------------------------------------------------------
 

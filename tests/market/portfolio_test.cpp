@@ -15,13 +15,8 @@ namespace {
 using test::TestGame;
 
 Offer offerNamed(const std::string& name, Category category, float value) {
-    Offer o;
-    o.category = category;
+    Offer o = test::securityOffer(category, 0, value, value / 20);
     o.name = name;
-    o.price = value;
-    o.marketValue = value;
-    o.cashRequired = value;
-    o.ncf = value / 20;
     test::giveUsualRisk(o);
     return o;
 }
@@ -29,16 +24,9 @@ Offer offerNamed(const std::string& name, Category category, float value) {
 TEST(AppendHolding, WritesTheOfferIntoANewLastRow) {
     TestGame t;
     t.state.year = 7;
-    Offer estate;
-    estate.category = Category::RealEstate;
+    // A loan of 144,400.
+    Offer estate = test::estateOffer(0, 152000, 155000, 7600, -125, 11.8f, 25);
     estate.name = "OFFICE-BDG";
-    estate.price = 152000;
-    estate.marketValue = 155000;
-    estate.cashRequired = 7600;
-    estate.loan = 144400;
-    estate.ncf = -125;
-    estate.interestRate = 11.8f;
-    estate.term = 25;
     estate.upChance = 30, estate.upRate = 10, estate.downChance = 20, estate.downRate = 5;
     appendHolding(t.game, offerNamed("IBM STOCK", Category::StocksAndBonds, 23456));
     appendHolding(t.game, estate);

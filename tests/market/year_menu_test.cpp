@@ -10,6 +10,7 @@
 #include "market/offer.h"
 #include "market/year_menu.h"
 #include "offer_draws.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -40,33 +41,17 @@ std::string paletteName(const testing::TestParamInfo<Palette>& info) {
 
 // The three offers the purchase tests work with: a triplex, a stock and an oil partnership.
 void presetOffers(GameState& s) {
-    Offer& estate = s.offers[1];
-    estate.category = Category::RealEstate;
-    estate.row = 3;
+    // A loan of 63,000.
+    Offer& estate = s.offers[1] = test::estateOffer(3, 70000, 70000, 7000, 500, 10.8f, 20);
     estate.name = "TRIPLEX";
-    estate.price = 70000;
-    estate.marketValue = 70000;
-    estate.cashRequired = 7000;
-    estate.loan = 63000;
-    estate.ncf = 500;
-    estate.interestRate = 10.8f;
-    estate.term = 20;
-    estate.upChance = 30, estate.upRate = 10, estate.downChance = 20, estate.downRate = 5;
+    test::giveUsualRisk(estate);
 
-    Offer& stock = s.offers[2];
-    stock.category = Category::StocksAndBonds;
-    stock.row = 3;
+    Offer& stock = s.offers[2] = test::securityOffer(Category::StocksAndBonds, 3, 23456, 1012);
     stock.name = "IBM STOCK";
-    stock.price = stock.marketValue = stock.cashRequired = 23456;
-    stock.ncf = 1012;
     stock.upChance = 12, stock.upRate = 34, stock.downChance = 21, stock.downRate = 43;
 
-    Offer& oil = s.offers[3];
-    oil.category = Category::OilAndGas;
-    oil.row = 3;
+    Offer& oil = s.offers[3] = test::securityOffer(Category::OilAndGas, 3, 12000, 0);
     oil.name = "OIL";
-    oil.price = oil.marketValue = oil.cashRequired = 12000;
-    oil.ncf = 0;
     oil.upChance = 40, oil.upRate = 20, oil.downChance = 10, oil.downRate = 50;
 
     // As when the menu comes back from a review: no new draws.

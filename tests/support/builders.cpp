@@ -6,6 +6,32 @@
 
 namespace cap::test {
 
+Offer estateOffer(int row, float price, float marketValue, float cash, float ncf, float rate,
+                  float term) {
+    Offer o;
+    o.category = Category::RealEstate;
+    o.row = row;
+    o.price = price;
+    o.marketValue = marketValue;
+    o.cashRequired = cash;
+    o.loan = price - cash;
+    o.ncf = ncf;
+    o.interestRate = rate;
+    o.term = term;
+    return o;
+}
+
+Offer securityOffer(Category category, int row, float price, float ncf) {
+    Offer o;
+    o.category = category;
+    o.row = row;
+    o.price = price;
+    o.marketValue = price;
+    o.cashRequired = price;
+    o.ncf = ncf;
+    return o;
+}
+
 Holding heldAtValue(std::string name, Category category, float value) {
     Holding h;
     h.name = std::move(name);

@@ -19,6 +19,13 @@ void giveUsualRisk(Investment& investment) {
     investment.downRate = 5;
 }
 
+// A real-estate offer at a place in its column (row); the loan is the price less the cash.
+Offer estateOffer(int row, float price, float marketValue, float cash, float ncf, float rate,
+                  float term);
+
+// A security offer: its price is its market value and the cash it requires.
+Offer securityOffer(Category category, int row, float price, float ncf);
+
 // A holding bought at its market value, with the usual risk figures.
 Holding heldAtValue(std::string name, Category category, float value);
 
