@@ -27,18 +27,21 @@ import termios
 import time
 
 ROWS, COLUMNS = 25, 80
-TERM = "tmux-256color"
+# Terminal types: tmux's own, which has no background-colour erase, so a coloured screen is
+# cleared by writing blanks; and xterm's, which has it. The first is what the end-to-end tests
+# use, the second what most terminal windows announce.
+TERMS = ("tmux-256color", "xterm-256color")
 SEED = 9  # its year-1 menu opens with an offer the cash covers
 POLL_SYSCALL = 7  # x86-64
 TIMEOUT = 30.0
 
 
-def game_environment():
+def game_environment(term=TERMS[0]):
     env = dict(os.environ)
     env.pop("LC_ALL", None)
     env.pop("TMUX", None)
     env["LANG"] = "C.UTF-8"
-    env["TERM"] = TERM
+    env["TERM"] = term
     return env
 
 
@@ -99,13 +102,13 @@ def time_to_title(game, scores, sound):
 # --- the game in tmux ---------------------------------------------------------------------------
 
 class Pane:
-    def __init__(self, folder):
-        self.socket = f"capitalium-bench-{os.getpid()}"
-        self.conf = os.path.join(folder, "tmux.conf")
+    def __init__(self, folder, term):
+        self.socket = f"capitalium-bench-{os.getpid()}-{term}"
+        self.conf = os.path.join(folder, f"tmux-{term}.conf")
         with open(self.conf, "w") as f:
-            f.write(f'set -g default-terminal "{TERM}"\nset -g status off\nset -g escape-time 0\n')
-        self.stream = os.path.join(folder, "stream")
-        self.go = os.path.join(folder, "go")
+            f.write(f'set -g default-terminal "{term}"\nset -g status off\nset -g escape-time 0\n')
+        self.stream = os.path.join(folder, f"stream-{term}")
+        self.go = os.path.join(folder, f"go-{term}")
         self.pid = None
 
     def tmux(self, *args):
@@ -275,20 +278,22 @@ class Player:
         self.keys += len(text) + 1
 
 
-def measure_in_tmux(game, scores, folder, idle_seconds):
+def measure_in_tmux(game, scores, folder, idle_seconds, term):
+    """The figures of one game in a tmux pane announcing `term`; the processor time at the
+    title only when idle_seconds is above 0."""
     results = []
-    pane = Pane(folder)
+    pane = Pane(folder, term)
+    scores = f"{scores}-{term}"  # every game starts from an empty table
     try:
         pane.start([game, "--seed", str(SEED), "--no-sound", "--scores", scores])
         title_bytes = pane.settle()
         pid = pane.pid
-        results.append(("memory at the title (--no-sound, VmHWM, in tmux)",
-                        status_kb(pid, "VmHWM") / 1024, "MB", "< 8"))
-        before = cpu_seconds(pid)
-        time.sleep(idle_seconds)
-        results.append((f"processor time waiting {idle_seconds:g} s at the title",
-                        cpu_seconds(pid) - before, "s", "0.00"))
-        results.append(("bytes: start-up and title screen", title_bytes, "B", ""))
+        if idle_seconds > 0:
+            before = cpu_seconds(pid)
+            time.sleep(idle_seconds)
+            results.append((f"processor time waiting {idle_seconds:g} s at the title",
+                            cpu_seconds(pid) - before, "s", "0.00"))
+        results.append((f"bytes [{term}]: start-up and title screen", title_bytes, "B", ""))
 
         pane.keys("Space")
         pane.settle()
@@ -297,9 +302,9 @@ def measure_in_tmux(game, scores, folder, idle_seconds):
         pane.type("2")
         end = pane.settle()
         menu_capture = pane.capture()
-        results.append(("bytes: monitor question to a full year menu", end - start, "B",
-                        "< 4096"))
-        results.append(("bytes: naive repaint of the same menu (every cell with colours)",
+        results.append((f"bytes [{term}]: monitor question to a full year menu", end - start,
+                        "B", "< 4096"))
+        results.append((f"bytes [{term}]: naive repaint of that menu, every cell with colours",
                         naive_repaint_bytes(menu_capture), "B", ""))
 
         # A purchase: the digit is echoed first; the Enter books it and redraws the balances.
@@ -310,8 +315,8 @@ def measure_in_tmux(game, scores, folder, idle_seconds):
         end = pane.settle()
         if pane.lines()[1] == balances:
             raise RuntimeError("offer 1 was not bought: the seed no longer gives that menu")
-        results.append(("bytes: a purchase (Enter to the redrawn balance block)", end - start,
-                        "B", "< 300"))
+        results.append((f"bytes [{term}]: a purchase, Enter to the redrawn balance block",
+                        end - start, "B", "< 300"))
 
         # On to the end of the game: the high-score table.
         player = Player(pane)
@@ -325,11 +330,12 @@ def measure_in_tmux(game, scores, folder, idle_seconds):
             if steps > 2000:
                 raise RuntimeError("the game did not end within 2000 answers")
         total = pane.settle()
-        results.append((f"bytes: the whole seeded game ({player.ending}, {player.keys + 4} keys, "
-                        "start to the high-score table)", total, "B", ""))
-        results.append(("processor time of that whole game", cpu_seconds(pid), "s", ""))
-        results.append(("memory after the whole game (--no-sound, VmHWM)",
-                        status_kb(pid, "VmHWM") / 1024, "MB", "< 8"))
+        results.append((f"bytes [{term}]: the whole seeded game to the high-score table "
+                        f"({player.ending}, {player.keys + 4} keys)", total, "B", ""))
+        if idle_seconds > 0:
+            results.append(("processor time of that whole game", cpu_seconds(pid), "s", ""))
+            results.append(("memory after the whole game (--no-sound, VmHWM)",
+                            status_kb(pid, "VmHWM") / 1024, "MB", "< 8"))
     finally:
         pane.close()
     return results
@@ -354,7 +360,8 @@ def main():
                      (f"start to title screen ({how}), slowest of {options.starts}",
                       max(times) * 1000, "ms", ""),
                      (f"memory at the title ({how}, VmHWM)", starts[-1][1] / 1024, "MB", "< 8")]
-        rows += measure_in_tmux(game, scores, folder, options.idle)
+        rows += measure_in_tmux(game, scores, folder, options.idle, TERMS[0])
+        rows += measure_in_tmux(game, scores, folder, 0, TERMS[1])
     for name, value, unit, target in rows:
         shown = f"{value:.2f}" if isinstance(value, float) else str(value)
         print(f"{name}\t{shown}\t{unit}\t{target}")
