@@ -26,13 +26,15 @@ import tempfile
 import termios
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from e2e_support import cpu_seconds, waiting_for_key  # noqa: E402
+
 ROWS, COLUMNS = 25, 80
 # Terminal types: tmux's own, which has no background-colour erase, so a coloured screen is
 # cleared by writing blanks; and xterm's, which has it. The first is what the end-to-end tests
 # use, the second what most terminal windows announce.
 TERMS = ("tmux-256color", "xterm-256color")
 SEED = 9  # its year-1 menu opens with an offer the cash covers
-POLL_SYSCALL = 7  # x86-64
 TIMEOUT = 30.0
 
 
@@ -45,32 +47,12 @@ def game_environment(term=TERMS[0]):
     return env
 
 
-def waiting_for_key(pid):
-    """True when the game sleeps in poll() with no time limit: it has drawn everything and
-    waits for the keyboard. False while it works or sleeps in a timed pause."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            fields = f.read().split()
-    except OSError:
-        return False
-    if len(fields) < 4 or fields[0] != str(POLL_SYSCALL):
-        return False
-    return int(fields[3], 16) & 0xFFFFFFFF == 0xFFFFFFFF
-
-
 def status_kb(pid, field):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     raise RuntimeError(f"no {field} in /proc/{pid}/status")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = int(fields[11]) + int(fields[12])  # utime, stime
-    return ticks / os.sysconf("SC_CLK_TCK")
 
 
 # --- start-up time on a bare pseudo-terminal --------------------------------------------------

@@ -440,6 +440,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+POLL_SYSCALL = 7  # x86-64
+
+
+def waiting_for_key(pid):
+    """True when the game sleeps in poll() with no time limit: it has drawn everything and
+    waits for the keyboard. False while it works, plays a tune or sleeps in a timed pause."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    if len(fields) < 4 or fields[0] != str(POLL_SYSCALL):
+        return False
+    return int(fields[3], 16) & 0xFFFFFFFF == 0xFFFFFFFF
+
+
 def tmux_format(session, name):
     return session.tmux("display-message", "-p", "-t", "game", "#{" + name + "}").strip()
 

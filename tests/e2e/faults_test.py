@@ -16,12 +16,12 @@ import subprocess
 import sys
 import time
 
-from e2e_support import (BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, DEFAULT_TIMEOUT, GREY,
-                         MENU_FIELD, MENU_PROMPT, MONITOR_QUESTION, RECORD_SIZE, RED,
-                         REPORT_EXIT, TIME_SCALE, TITLE_PROMPT, TOO_SMALL, WHITE, Player,
-                         PtyGame, cases_of, check, expect_no_sanitizer_reports, expect_restored,
-                         game_command, game_pid, in_normal_mode, read_balances, read_offers,
-                         run_driver, score_record, scores_path, tmux_format, type_into_field,
+from e2e_support import (BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, DEFAULT_TIMEOUT, GREY, MENU_FIELD,
+                         MENU_PROMPT, MONITOR_QUESTION, RECORD_SIZE, RED, REPORT_EXIT, TIME_SCALE,
+                         TITLE_PROMPT, TOO_SMALL, WHITE, Player, PtyGame, cases_of, check,
+                         cpu_seconds, expect_no_sanitizer_reports, expect_restored, game_command,
+                         game_pid, in_normal_mode, read_balances, read_offers, run_driver,
+                         score_record, scores_path, tmux_format, type_into_field, waiting_for_key,
                          with_sanitizer_logs)
 from tmux_session import Session, wait_for_exit
 
@@ -216,6 +216,10 @@ def case_signal_in_entry_field():
 
 def to_cash_alarm(session, player, game):
     player.start()
+    buy_until_cash_alarm(session, player)
+
+
+def buy_until_cash_alarm(session, player):
     for key in ALARM_KEYS[:-1]:
         player.answer("menu", key)
     type_into_menu(session, ALARM_KEYS[-1])
@@ -231,22 +235,64 @@ def case_signal_during_cash_alarm():
     stop_at(to_cash_alarm, seed=ALARM_SEED)
 
 
+def use_recording_output(folder):
+    """Without a sound card, ALSA's file output in front of its null output stands in for one:
+    what the game plays lands in a file, so a test can tell the output played and when it
+    stopped. Returns the path of that file."""
+    recording = os.path.join(folder, "output.raw")
+    with open(os.path.join(folder, ".asoundrc"), "w") as f:
+        f.write('pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n'
+                % recording)
+    return recording
+
+
+def recorded_bytes(recording):
+    return os.path.getsize(recording) if os.path.exists(recording) else 0
+
+
 def case_signal_during_cash_alarm_on_device():
-    """The alarm's tune on an audio output, which holds the game while it plays. Without a
-    sound card, ALSA's null output stands in for one: the game plays to it in real time."""
+    """The alarm's tune on an audio output, which holds the game while it plays."""
     with FaultSession("alsa") as s:  # only for its temporary folder
-        with open(os.path.join(s.tmpdir, ".asoundrc"), "w") as f:
-            f.write("pcm.!default { type null }\n")
+        recording = use_recording_output(s.tmpdir)
 
         def with_device(session, player, game):
-            # The audio library runs a thread of its own once the output is open.
-            session.wait_for_text(TITLE_PROMPT, 23, 26)
-            threads = len(os.listdir(f"/proc/{game}/task"))
-            check(threads > 1, "no audio output opened (the game runs one thread): is the "
-                  "game built with PortAudio, and ALSA installed?", session)
-            to_cash_alarm(session, player, game)
+            player.start()
+            before = recorded_bytes(recording)
+            buy_until_cash_alarm(session, player)
+            deadline = time.monotonic() + DEFAULT_TIMEOUT
+            while recorded_bytes(recording) <= before:
+                check(time.monotonic() < deadline, "the alarm never reached the audio output: "
+                      "is the game built with PortAudio, and ALSA installed?", session)
+                time.sleep(0.02)
 
         stop_at(with_device, sound=True, seed=ALARM_SEED, home=s.tmpdir)
+
+
+def case_idle_with_audio_output_uses_no_cpu():
+    """An open audio output must not cost processor time while the game waits for a key: the
+    output stops once it has played a moment of silence, at the title and after a tune."""
+    with FaultSession("alsaidle") as s:
+        recording = use_recording_output(s.tmpdir)
+        command = ["env", f"HOME={s.tmpdir}"] + game_command(s, ALARM_SEED, True)
+        s.start(command)
+        game = game_pid(s, False)
+        player = Player(s)
+
+        def idle_cost(where):
+            time.sleep(1)  # the output's moment of silence before it stops
+            before, played = cpu_seconds(game), recorded_bytes(recording)
+            time.sleep(2)
+            used = cpu_seconds(game) - before
+            check(used < 0.2, f"waiting {where} used {used:.2f} s of CPU in 2 s", s)
+            check(recorded_bytes(recording) == played,
+                  f"the audio output kept playing while the game waited {where}", s)
+
+        s.wait_for_text(TITLE_PROMPT, 23, 26)
+        idle_cost("at the title")
+        check(recorded_bytes(recording) > 0, "no audio output opened", s)
+        to_cash_alarm(s, player, game)
+        s.wait_until(lambda: waiting_for_key(game), "the game waiting for a key after the alarm")
+        idle_cost("after the cash alarm")
 
 
 def case_signal_while_output_suspended():

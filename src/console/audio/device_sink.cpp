@@ -49,8 +49,9 @@ class QuietStandardError {
 
 int deviceCallback(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
                    PaStreamCallbackFlags, void* sink) {
-    static_cast<DeviceToneSink*>(sink)->fill(static_cast<float*>(output), frames);
-    return paContinue;
+    return static_cast<DeviceToneSink*>(sink)->fill(static_cast<float*>(output), frames)
+               ? paContinue
+               : paComplete;
 }
 
 // The stream open and running on the default output, or nullptr.
@@ -121,7 +122,25 @@ void DeviceToneSink::queue(const sound::Tone& tone) {
     const std::size_t head = head_.load(std::memory_order_relaxed);
     if (head - tail_.load(std::memory_order_acquire) >= capacity) return;
     ring_[head % capacity] = {tone, steadyNanoseconds()};
-    head_.store(head + 1, std::memory_order_release);
+    head_.store(head + 1, std::memory_order_seq_cst);
+    // The callback raises the flag before it looks at the queue for the last time, so either it
+    // saw this tone or this sees the flag.
+    if (stopping_.load(std::memory_order_seq_cst)) restart();
+}
+
+bool DeviceToneSink::queueEmpty() const {
+    return tail_.load(std::memory_order_relaxed) == head_.load(std::memory_order_seq_cst);
+}
+
+void DeviceToneSink::restart() {
+#if CAPITALIUM_HAVE_PORTAUDIO
+    auto* stream = static_cast<PaStream*>(stream_);
+    // Waits until the callback has finished for good; only then is its state ours to reset.
+    Pa_StopStream(stream);
+    silentFrames_ = 0;
+    stopping_.store(false, std::memory_order_seq_cst);
+    Pa_StartStream(stream);
+#endif
 }
 
 bool DeviceToneSink::pop(Entry& entry) {
@@ -132,7 +151,7 @@ bool DeviceToneSink::pop(Entry& entry) {
     return true;
 }
 
-void DeviceToneSink::fill(float* out, std::size_t frames) {
+bool DeviceToneSink::fill(float* out, std::size_t frames) {
     std::size_t done = 0;
     while (done < frames) {
         if (wave_.remaining() <= 0) {
@@ -140,8 +159,15 @@ void DeviceToneSink::fill(float* out, std::size_t frames) {
             if (!pop(next)) {
                 std::fill(out + done, out + frames, 0.0f);
                 idle_ = true;
-                return;
+                silentFrames_ += frames - done;
+                if (silentFrames_ < static_cast<std::size_t>(wave_.sampleRate()) / 2) return true;
+                stopping_.store(true, std::memory_order_seq_cst);
+                if (queueEmpty()) return false;
+                // A tone arrived meanwhile: play on, it starts with the next buffer.
+                stopping_.store(false, std::memory_order_seq_cst);
+                return true;
             }
+            silentFrames_ = 0;
             // Only a tone that finds the device idle shows its delay; one queued behind another
             // waits for that one by design.
             if (idle_) {
@@ -157,6 +183,7 @@ void DeviceToneSink::fill(float* out, std::size_t frames) {
         }
         done += wave_.render(out + done, frames - done);
     }
+    return true;
 }
 
 double DeviceToneSink::outputLatency() const {

@@ -38,8 +38,10 @@ class DeviceToneSink final : public sound::ToneSink {
     double outputLatency() const;
     QueueDelays queueDelays() const;
 
-    // Called by the device for every buffer; public for the library's callback only.
-    void fill(float* out, std::size_t frames);
+    // Called by the device for every buffer; public for the library's callback only. Returns
+    // false once the device has played silence long enough to stop, so that a game waiting for
+    // a key costs no processor time; the next tone starts the device again.
+    bool fill(float* out, std::size_t frames);
 
   private:
     struct Entry {
@@ -50,10 +52,17 @@ class DeviceToneSink final : public sound::ToneSink {
 
     DeviceToneSink(void* stream, int sampleRate);
     bool pop(Entry& entry);
+    bool queueEmpty() const;
+    void restart();
 
-    void* stream_ = nullptr;  // PaStream, kept opaque so this header needs no PortAudio
-    sound::SquareWave wave_;  // the callback's alone once the stream runs
-    bool idle_ = true;        // the callback's: it played silence for want of a tone
+    void* stream_ = nullptr;        // PaStream, kept opaque so this header needs no PortAudio
+    sound::SquareWave wave_;        // the callback's alone once the stream runs
+    bool idle_ = true;              // the callback's: it played silence for want of a tone
+    std::size_t silentFrames_ = 0;  // the callback's: silence played since the last tone
+
+    // Raised by the callback just before it lets the device stop; the game thread, having queued
+    // a tone, starts the device again when it sees it.
+    std::atomic<bool> stopping_{false};
 
     // One producer (the game) and one consumer (the callback): head_ is written by the first
     // only and tail_ by the second only.
