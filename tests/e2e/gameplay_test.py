@@ -10,12 +10,13 @@ game every time."""
 
 import re
 import sys
+import time
 
-from e2e_support import (ANY_KEY, BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, GREEN, GREY,
-                         LIGHT_BLUE, LIGHT_GREEN, MENU_PROMPT, RECORD_SIZE, RED, TABLE_RECORDS,
-                         WHITE, YELLOW, Player, anywhere, cases_of, check, classify,
-                         encode_score, game_command, has, read_balances, read_offers, run_driver,
-                         score_record, scores_path, text_at)
+from e2e_support import (ANY_KEY, BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, GAME_TIMEOUT, GREEN,
+                         GREY, LIGHT_BLUE, LIGHT_GREEN, MENU_PROMPT, RECORD_SIZE, RED,
+                         TABLE_RECORDS, WHITE, YELLOW, Player, anywhere, cases_of, check,
+                         classify, encode_score, game_command, has, read_balances, read_offers,
+                         run_driver, score_record, scores_path, text_at)
 from tmux_session import Session
 
 
@@ -583,6 +584,230 @@ def case_bankruptcy():
                                           "oilGas": 0, "debt": 0, "netWorth": 105000},
               "the new game's balances", s)
         check(player.menu_year(lines) == 1, "the new game does not start in year 1", s)
+
+
+# --- a twenty-year game that buys --------------------------------------------------------------
+
+# The review lists a holding's name only; the name tells its category.
+REAL_ESTATE_NAMES = ("CONDO", "DUPLEX", "TRIPLEX", "BUILDING", "FOURPLEX", "WAREHOUSE",
+                     "FARM LAND", "OFFICE-BDG", "STRIP MALL", "HOUSE")
+CATEGORY_FIELDS = ("realEstate", "stocks", "oilGas")
+LISTING_ROWS = range(8, 21, 2)
+PAGE_SIZE = 7
+MOST_HOLDINGS = 60  # three purchases a year for twenty years
+
+# Each header figure is cut to whole dollars on its own: six figures, six lost fractions.
+HEADER_SLACK = 6
+# A listed market value is cut to whole dollars and kept to seven digits, and the header's
+# total is a sum in single precision: a few dollars per holding.
+HOLDING_SLACK = 3
+
+
+def listed_category(name):
+    if name in REAL_ESTATE_NAMES:
+        return "realEstate"
+    if name.endswith(" STOCK") or name in ("BONDS AA", "BONDS BB"):
+        return "stocks"
+    if name in ("OIL", "GAS"):
+        return "oilGas"
+    return None
+
+
+class ListedHolding:
+    """One line of the review listing."""
+
+    def __init__(self, item, name, market_value, liquidity, debt):
+        self.item, self.name, self.market_value = item, name, market_value
+        self.liquidity, self.debt = liquidity, debt
+        self.category = listed_category(name)
+
+    def proceeds(self):
+        """What a sale brings into cash: the sale price less the loan."""
+        return self.market_value * self.liquidity // 100 - self.debt
+
+    def __repr__(self):
+        return f"{self.item} {self.name} {self.market_value} {self.liquidity}% {self.debt}"
+
+
+def read_listing_page(lines, first_item, session):
+    """The holdings on rows 8 to 20 of a review page, numbered on from first_item."""
+    listed = []
+    for row in LISTING_ROWS:
+        if not text_at(lines, row, 1, 80).strip():
+            break
+        item, name, market_value, liquidity, debt = (
+            text_at(lines, row, first, end - first).strip()
+            for first, end in ((4, 11), (11, 22), (29, 38), (38, 44), (44, 53)))
+        check(item == str(first_item + len(listed)) and listed_category(name) is not None and
+              re.fullmatch(r"-?\d+", market_value) and re.fullmatch(r"\d+%", liquidity) and
+              re.fullmatch(r"\d+", debt), f"row {row} is not the listing of item "
+              f"{first_item + len(listed)}: {text_at(lines, row, 1, 80)!r}", session)
+        listed.append(ListedHolding(int(item), name, int(market_value), int(liquidity[:-1]),
+                                    int(debt)))
+    later = [row for row in LISTING_ROWS[len(listed):] if text_at(lines, row, 1, 80).strip()]
+    check(not later, f"rows {later} hold text after a gap in the listing", session)
+    return listed
+
+
+class BuyingPlayer:
+    """Buys every offer the cash covers with RESERVE to spare, sells the holding that brings
+    most cash while cash is negative, declines wagers, and reads every page of every review.
+    Each review is checked against the status header above it: the category totals and the
+    debt are the sums of the listed holdings, and the net worth adds up."""
+
+    RESERVE = 5000
+
+    def __init__(self, session, player):
+        self.s, self.player = session, player
+        self.owned = 0  # bought less sold
+        self.bought = set()  # offer positions bought in the year of menu_year
+        self.menu_year = None
+        self.header = None  # of the review being read
+        self.listed = []
+        self.page = 0
+        self.listed_in_year = {}  # holdings listed by the last review of each year
+        self.sales = 0
+
+    def choose_purchase(self, lines):
+        year = self.player.menu_year(lines)
+        if year != self.menu_year:
+            self.menu_year, self.bought = year, set()
+        cash = read_balances(lines, 2)["cash"]
+        for offer in read_offers(lines):
+            if offer.position not in self.bought and offer.cash_required + self.RESERVE <= cash:
+                self.bought.add(offer.position)
+                self.owned += 1
+                return str(offer.position)
+        return None
+
+    def read_page(self, state, lines):
+        """A page of the review; the listing is checked once its last page has been read."""
+        m = re.fullmatch(r"PAGE (\d+) ", text_at(lines, 1, 4, 8).rstrip() + " ")
+        page = int(m.group(1)) if m else 1
+        header = read_balances(lines, 4)
+        if page == 1:
+            self.header, self.listed = header, []
+        else:
+            check(page == self.page + 1, f"page {page} follows page {self.page}", self.s)
+            check(header == self.header, f"page {page} shows the balances {header}, page 1 "
+                  f"showed {self.header}", self.s)
+        self.page = page
+        on_page = read_listing_page(lines, len(self.listed) + 1, self.s)
+        check(len(on_page) == PAGE_SIZE if state == "page" else 1 <= len(on_page) <= PAGE_SIZE,
+              f"page {page} lists {len(on_page)} holdings and then asks "
+              f"{text_at(lines, 22, 28, 30)!r}", self.s)
+        self.listed += on_page
+        if state == "sell":
+            year = int(text_at(lines, 1, 42, 3))
+            self.listed_in_year[year] = len(self.listed)
+            self.audit(year)
+
+    def audit(self, year):
+        header, listed = self.header, self.listed
+        what = f"year {year}, header {header}, listing:\n" + "\n".join(map(repr, listed))
+        check(len(listed) == self.owned and len(listed) <= MOST_HOLDINGS,
+              f"{len(listed)} holdings listed, {self.owned} owned; {what}", self.s)
+        worth = header["cash"] - header["debt"]
+        worth_slack = HEADER_SLACK
+        for field in CATEGORY_FIELDS:
+            mine = [h for h in listed if h.category == field]
+            total = sum(h.market_value for h in mine)
+            slack = HOLDING_SLACK * len(mine) + 1
+            shown = header[field]
+            if shown > 0:
+                check(abs(shown - total) <= slack, f"{field}: the header shows {shown}, the "
+                      f"listed market values add up to {total}; {what}", self.s)
+                worth += shown
+            else:
+                # The header shows a negative total as 0; the net worth still counts it.
+                check(shown == 0 and total <= slack, f"{field}: the header shows {shown}, the "
+                      f"listed market values add up to {total}; {what}", self.s)
+                worth += min(total, 0)
+                worth_slack += slack
+        debt = sum(h.debt for h in listed)
+        check(abs(header["debt"] - debt) <= len(listed),
+              f"the header shows a debt of {header['debt']}, the listed debts add up to {debt}; "
+              f"{what}", self.s)
+        check(abs(header["netWorth"] - worth) <= worth_slack,
+              f"the net worth {header['netWorth']} is not cash + holdings - debt ({worth}); "
+              f"{what}", self.s)
+
+    def review_without_holdings(self, lines):
+        year = int(text_at(lines, 1, 42, 3))
+        header = read_balances(lines, 4)
+        check(self.owned == 0, f"year {year}: no listing, but {self.owned} holdings are owned",
+              self.s)
+        self.listed_in_year[year] = 0
+        # With nothing listed a category shown as 0 may hide a negative remainder.
+        worth = header["cash"] + sum(header[f] for f in CATEGORY_FIELDS) - header["debt"]
+        hidden = any(header[f] == 0 for f in CATEGORY_FIELDS)
+        check(header["netWorth"] - worth <= HEADER_SLACK and
+              (hidden or worth - header["netWorth"] <= HEADER_SLACK),
+              f"year {year}: the net worth does not add up: {header}", self.s)
+
+    def choose_sale(self):
+        """While cash is negative: the holding whose sale brings most cash."""
+        if self.header["cash"] >= 0:
+            return None
+        self.sales += 1
+        self.owned -= 1
+        return max(self.listed, key=ListedHolding.proceeds).item
+
+    def play(self, timeout):
+        """From the first year menu to the initials of the final summary."""
+        deadline = time.monotonic() + timeout
+        while True:
+            remaining = deadline - time.monotonic()
+            check(remaining > 0, f"the game did not reach the final summary in time; steps: "
+                  f"{self.player.log[-12:]}", self.s)
+            state, lines = self.player.wait_state(
+                {"menu", "wager", "initials", "bankruptcy", "milestone", "five_year",
+                 "economy_pause", "sale_summary", "review_pause", "sell", "page"},
+                timeout=remaining)
+            self.player.log.append(state)
+            if state == "initials":
+                return lines
+            check(state != "bankruptcy", f"the game went bankrupt after {self.sales} sales; "
+                  f"the seed no longer gives a game of twenty years", self.s)
+            if state == "menu":
+                key = self.choose_purchase(lines)
+                self.player.answer("menu", key or "4")
+            elif state == "wager":
+                self.player.answer("wager", "n")
+            elif state == "page":
+                self.read_page(state, lines)
+                self.player.answer("page", "y")
+            elif state == "sell":
+                self.read_page(state, lines)
+                item = self.choose_sale()
+                self.player.answer("sell", "y" if item else "n")
+                if item:
+                    self.player.wait_state({"item"})
+                    self.player.answer("item", str(item))
+            elif state == "review_pause":
+                self.review_without_holdings(lines)
+                self.player.press()
+            else:
+                self.player.press()
+
+
+# Seed 1: the buyer owns 26 holdings by year 20 (four pages of review), is forced to sell three
+# times on the way and passes $500,000 in the last year.
+BUYING_SEED = 1
+
+
+def case_portfolio_adds_up():
+    with Session("buying") as s:
+        s.start(game_command(s, BUYING_SEED))
+        player = Player(s)
+        player.start()
+        buyer = BuyingPlayer(s, player)
+        buyer.play(GAME_TIMEOUT)
+        check(sorted(buyer.listed_in_year) == list(range(2, 21)), "reviews were read in the "
+              f"years {sorted(buyer.listed_in_year)}", s)
+        check(buyer.listed_in_year[20] > PAGE_SIZE and buyer.sales > 0, f"seed {BUYING_SEED} "
+              f"lists {buyer.listed_in_year[20]} holdings in year 20 after {buyer.sales} forced "
+              "sales; it no longer gives the intended game", s)
 
 
 CASES = cases_of(globals())
