@@ -667,6 +667,7 @@ class BuyingPlayer:
         self.page = 0
         self.listed_in_year = {}  # holdings listed by the last review of each year
         self.sales = 0
+        self.hidden_totals = 0  # negative category totals the header showed as 0
 
     def choose_purchase(self, lines):
         year = self.player.menu_year(lines)
@@ -724,6 +725,7 @@ class BuyingPlayer:
                       f"listed market values add up to {total}; {what}", self.s)
                 worth += min(total, 0)
                 worth_slack += slack
+                self.hidden_totals += total < 0
         debt = sum(h.debt for h in listed)
         check(abs(header["debt"] - debt) <= len(listed),
               f"the header shows a debt of {header['debt']}, the listed debts add up to {debt}; "
@@ -791,9 +793,10 @@ class BuyingPlayer:
                 self.player.press()
 
 
-# Seed 1: the buyer owns 26 holdings by year 20 (four pages of review), is forced to sell three
-# times on the way and passes $500,000 in the last year.
-BUYING_SEED = 1
+# Seed 10: the buyer lists 27 holdings in year 20 (four pages of review) and is forced to sell
+# twice on the way; falls of more than their value leave the oil and gas total at -16,755 in
+# year 10 and the stocks total at -7,213 in year 16, which the header shows as 0.
+BUYING_SEED = 10
 
 
 def case_portfolio_adds_up():
@@ -805,9 +808,11 @@ def case_portfolio_adds_up():
         buyer.play(GAME_TIMEOUT)
         check(sorted(buyer.listed_in_year) == list(range(2, 21)), "reviews were read in the "
               f"years {sorted(buyer.listed_in_year)}", s)
-        check(buyer.listed_in_year[20] > PAGE_SIZE and buyer.sales > 0, f"seed {BUYING_SEED} "
-              f"lists {buyer.listed_in_year[20]} holdings in year 20 after {buyer.sales} forced "
-              "sales; it no longer gives the intended game", s)
+        check(buyer.listed_in_year[20] > PAGE_SIZE and buyer.sales > 0 and
+              buyer.hidden_totals > 0, f"seed {BUYING_SEED} lists "
+              f"{buyer.listed_in_year[20]} holdings in year 20 after {buyer.sales} forced sales, "
+              f"with {buyer.hidden_totals} negative totals shown as 0; it no longer gives the "
+              "intended game", s)
 
 
 CASES = cases_of(globals())
