@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/builders.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -25,6 +27,11 @@ struct RevaluationCase {
     int divisor;  // the term drawn for stocks and oil, 1 to 6 (0: none drawn)
     float expected;
 };
+
+void PrintTo(const RevaluationCase& c, std::ostream* os) {
+    *os << c.what << ": " << c.name << " at " << c.value << ", draw " << c.draw << " -> "
+        << c.expected;
+}
 
 class Revaluation : public ::testing::TestWithParam<RevaluationCase> {};
 
@@ -88,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         RevaluationCase{"expansion stock rise", "GROWTH STK", stocks, 20000, 0, 10, 50, 30, 1, 1,
                         8.8f, 99, 3, 22400},
         RevaluationCase{"depression real-estate fall", "APARTMENT", realEstate, 100000, 50, 10, 0,
-                        10, 20, 7, 8.8f, 0, 0, 99400}));
+                        10, 20, 7, 8.8f, 0, 0, 99400}),
+    [](const ::testing::TestParamInfo<RevaluationCase>& c) {
+        return test::caseName(c.param.what);
+    });
 
 struct DriftCase {
     const char* what;
@@ -99,6 +109,11 @@ struct DriftCase {
     int drift;  // the drawn percentage s; 0: no draw expected
     float expectedUp, expectedDown;
 };
+
+void PrintTo(const DriftCase& c, std::ostream* os) {
+    *os << c.what << ": " << c.name << " in " << c.climate << ", up " << c.upRate << " down "
+        << c.downRate << " -> up " << c.expectedUp << " down " << c.expectedDown;
+}
 
 class Drift : public ::testing::TestWithParam<DriftCase> {};
 
@@ -154,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         DriftCase{"bond in expansion", "BONDS AA", Category::StocksAndBonds, "EXPANSION", 13, 17, 0,
                   13, 17},
         DriftCase{"bond in depression", "BONDS BB", Category::StocksAndBonds, "DEPRESSION", 13, 17,
-                  0, 13, 17}));
+                  0, 13, 17}),
+    [](const ::testing::TestParamInfo<DriftCase>& c) { return test::caseName(c.param.what); });
 
 }  // namespace
 }  // namespace cap

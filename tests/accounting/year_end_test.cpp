@@ -261,7 +261,10 @@ TEST_P(ProgressDisplay, MarkerEndsAtTheHoldingCountUnderTheWaitingMessage) {
     EXPECT_EQ(t.screen.border(), colour ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPalettes, ProgressDisplay, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(BothPalettes, ProgressDisplay, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& colour) {
+                             return colour.param ? "Colour" : "Monochrome";
+                         });
 
 }  // namespace
 }  // namespace cap

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -275,6 +276,10 @@ struct ReviewCase {
     float netWorth;
     bool selfEmployedAfter;
 };
+
+void PrintTo(const ReviewCase& c, std::ostream* os) {
+    *os << c.name << ": net worth " << c.netWorth;
+}
 
 class OpenReviewWithoutHoldings : public ::testing::TestWithParam<ReviewCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteCase{"bought offer", setBoughtOfferColours, true, 15, 4, 1},
                       PaletteCase{"bought offer", setBoughtOfferColours, false, 0, 7, 5},
                       PaletteCase{"risk line", setRiskLineColours, true, 11, 1, 1},
-                      PaletteCase{"risk line", setRiskLineColours, false, 0, 7, 5}));
+                      PaletteCase{"risk line", setRiskLineColours, false, 0, 7, 5}),
+    test::PrintedCaseName());
 
 }  // namespace
 }  // namespace cap

@@ -175,7 +175,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ReadEntryField,
                                            FieldCase{EntryKind::SellAnswer, 22, 55, 'Y'},
                                            FieldCase{EntryKind::PageAnswer, 22, 50, 'n'},
                                            FieldCase{EntryKind::ItemNumber, 22, 47, '9'},
-                                           FieldCase{EntryKind::WagerAnswer, 18, 50, 'y'}));
+                                           FieldCase{EntryKind::WagerAnswer, 18, 50, 'y'}),
+                         [](const ::testing::TestParamInfo<FieldCase>& field) -> std::string {
+                             switch (field.param.kind) {
+                                 case EntryKind::MenuChoice:
+                                     return "MenuChoice";
+                                 case EntryKind::SellAnswer:
+                                     return "SellAnswer";
+                                 case EntryKind::PageAnswer:
+                                     return "PageAnswer";
+                                 case EntryKind::ItemNumber:
+                                     return "ItemNumber";
+                                 case EntryKind::WagerAnswer:
+                                     return "WagerAnswer";
+                             }
+                             return "Kind" + std::to_string(static_cast<int>(field.param.kind));
+                         });
 
 TEST(ReadEntry, TwoDigitItemNumberFillsTwoColumnsAndErasesFromTheRight) {
     test::TestGame t;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/sound/music_string.h"
@@ -54,12 +58,71 @@ TEST(MusicString, ReversedAlarmPlaysBThenE) {
     EXPECT_NEAR(tune.tones[3].frequency, 41.2034, 1e-4);
 }
 
+// A music string as a test name, sign by sign, so that "O2A#" and "O2A+" stay apart.
+std::string musicName(std::string_view music) {
+    std::string name;
+    for (const char ch : music) {
+        switch (ch) {
+            case ' ':
+                name += '_';
+                break;
+            case '#':
+                name += "Sharp";
+                break;
+            case '+':
+                name += "Plus";
+                break;
+            case '-':
+                name += "Minus";
+                break;
+            case '.':
+                name += "Dot";
+                break;
+            case '<':
+                name += "Down";
+                break;
+            case '>':
+                name += "Up";
+                break;
+            case ';':
+                name += "Semicolon";
+                break;
+            case '=':
+                name += "Equals";
+                break;
+            case '$':
+                name += "Dollar";
+                break;
+            case '!':
+                name += "Bang";
+                break;
+            case '?':
+                name += "Query";
+                break;
+            default:
+                if (std::isalnum(static_cast<unsigned char>(ch))) {
+                    name += ch;
+                } else {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "X%02X", static_cast<unsigned char>(ch));
+                    name += code;
+                }
+        }
+    }
+    return name.empty() ? "Empty" : name;
+}
+
 struct NoteCase {
     const char* music;
     double frequency;  // of the first note that sounds
     double sounding;   // its length in seconds
     double total;      // the whole string in seconds
 };
+
+void PrintTo(const NoteCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.music)) << ": " << c.frequency << " Hz for "
+        << c.sounding << " s of " << c.total << " s";
+}
 
 class MusicNoteTest : public ::testing::TestWithParam<NoteCase> {};
 
@@ -90,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NoteCase{"ML O3A4..", 440, 1.125, 1.125},
                       NoteCase{"ML L1 O3A", 440, 2.0, 2.0}, NoteCase{"ML T60 O3A", 440, 1.0, 1.0},
                       NoteCase{"P4 ML O3A", 440, 0.5, 1.0}, NoteCase{"P2. ML O3A", 440, 0.5, 2.0},
-                      NoteCase{"ML O3A;A", 440, 0.5, 1.0}));
+                      NoteCase{"ML O3A;A", 440, 0.5, 1.0}),
+    [](const ::testing::TestParamInfo<NoteCase>& c) { return musicName(c.param.music); });
 
 TEST(MusicString, SettingsCarryOverToTheNextString) {
     MusicReader reader;
@@ -107,6 +171,10 @@ struct MalformedCase {
     const char* music;
     double total;  // seconds the string still plays, at the starting tempo and length
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.music)) << " plays " << c.total << " s";
+}
 
 class MalformedMusicTest : public ::testing::TestWithParam<MalformedCase> {};
 
@@ -133,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedCase{"O=octave;A", 0.5}, MalformedCase{"XSUBTUNE$;A", 0.5},
                       MalformedCase{"X", 0},
                       MalformedCase{"A.............", 0.5 * 1.5 * 1.5 * 1.5 * 1.5},
-                      MalformedCase{"\x01\xff\x80 A", 0.5}));
+                      MalformedCase{"\x01\xff\x80 A", 0.5}),
+    [](const ::testing::TestParamInfo<MalformedCase>& c) { return musicName(c.param.music); });
 
 TEST(MusicString, RandomBytesGiveOnlyPlayableTones) {
     std::mt19937 generator(20260101);

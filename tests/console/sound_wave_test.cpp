@@ -257,7 +257,14 @@ TEST_P(SilentFrequencyTest, RendersSilenceOfTheFullLength) {
 // The rest, anything a 48 kHz stream cannot carry, and frequencies that are no frequency.
 INSTANTIATE_TEST_SUITE_P(Frequencies, SilentFrequencyTest,
                          ::testing::Values(32767.0, 24000.0, 30000.0, 0.0, -440.0, std::nan(""),
-                                           HUGE_VAL));
+                                           HUGE_VAL),
+                         [](const ::testing::TestParamInfo<double>& frequency) -> std::string {
+                             if (std::isnan(frequency.param)) return "NaN";
+                             if (std::isinf(frequency.param)) return "Infinity";
+                             const int hertz = static_cast<int>(frequency.param);
+                             return hertz < 0 ? "Minus" + std::to_string(-hertz)
+                                              : std::to_string(hertz);
+                         });
 
 TEST(SquareWave, FadesInAndOutWithoutAClick) {
     SquareWave wave;

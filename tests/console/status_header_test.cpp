@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/number_text.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -98,7 +99,8 @@ TEST_P(BalanceBlockRows, LabelsValuesAndSeparatorOnTheirRowsWithoutClearing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BalanceBlockRows,
-                         ::testing::Values(BlockRows{1, 2}, BlockRows{3, 4}));
+                         ::testing::Values(BlockRows{1, 2}, BlockRows{3, 4}),
+                         test::PrintedCaseName());
 
 TEST(BalanceBlock, RoundsAmountsToWholeDollarsInPlace) {
     test::TestGame t;

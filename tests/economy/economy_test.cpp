@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/game_flow.h"
+#include "economy/rates.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -37,6 +40,15 @@ struct ClimateCase {
     const char* toName;
     float toFactor;
 };
+
+// "RECESSION to EQUILIBRIUM at u 0.2", or "RECESSION stays on draw 98" when the certainty holds.
+void PrintTo(const ClimateCase& c, std::ostream* os) {
+    *os << climateOf(c.fromCode).name;
+    if (c.certainty <= c.persistenceDraw)
+        *os << " to " << c.toName << " at u " << c.direction;
+    else
+        *os << " stays on draw " << c.persistenceDraw;
+}
 
 class ClimateChange : public ::testing::TestWithParam<ClimateCase> {};
 
@@ -83,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClimateCase{5, 99, 99, 0.0, 3, "EQUILIBRIUM", 1.05f},
         // ...and 1 changes on every draw but 0.
         ClimateCase{9, 1, 0, 0.0, 9, "RECOVERY", 1.1f},
-        ClimateCase{9, 1, 1, 0.0, 7, "DEPRESSION", 1.2f}));
+        ClimateCase{9, 1, 1, 0.0, 7, "DEPRESSION", 1.2f}),
+    test::PrintedCaseName());
 
 // A fixture at the end of year 7 with no climate change and a chosen certainty, prime and
 // spread, so each test says only what it varies.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <sstream>
 #include <string>
+
+#include "support/case_name.h"
 
 namespace cap {
 namespace {
@@ -15,6 +19,11 @@ struct RateCase {
     const char* moneyMarketText;
     float moneyMarketRate;
 };
+
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << "prime " << c.rawPrime << " spread " << c.spread << " -> \"" << c.primeText << "\", \""
+        << c.moneyMarketText << "\"";
+}
 
 class RatesFromRawPrime : public ::testing::TestWithParam<RateCase> {};
 
@@ -39,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The highest prime: 16.99 is cut to 16.9; the money market keeps its two decimals.
         RateCase{16.999f, 1, " 16.9", 16.9f, " 15.9", 15.9f},
         // The lowest: 4 less the widest spread.
-        RateCase{4.0f, 99, " 4", 4.0f, " 1.02", 1.02f}));
+        RateCase{4.0f, 99, " 4", 4.0f, " 1.02", 1.02f}),
+    [](const ::testing::TestParamInfo<RateCase>& c) {
+        std::ostringstream description;
+        description << "prime " << c.param.rawPrime << " spread " << c.param.spread;
+        return test::caseName(description.str());
+    });
 
 TEST(PrimeHundredths, EveryTwoDecimalPrimeGivesItsOwnHundredths) {
     // Most of these are held a hair below their decimal value (4.02 as 4.0199999); the player

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "events/wager.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -50,6 +53,10 @@ struct StakeCase {
     const char* line;
 };
 
+void PrintTo(const StakeCase& c, std::ostream* os) {
+    *os << "cash " << c.cash << ", percentage draw " << c.percentDraw << ": \"" << c.line << "\"";
+}
+
 class WagerStake : public ::testing::TestWithParam<StakeCase> {};
 
 TEST_P(WagerStake, IsAWholePercentageOfCash) {
@@ -73,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "$ 1 ..... 1 TO 1 ODDS......NBA CHAMPIONSHIP: BOSTON VS LA"},
                       StakeCase{100, 8, "$ 9 ..... 1 TO 1 ODDS......NBA"},
                       StakeCase{1999, 4, "$ 99 ..... 1 TO 1 ODDS"},
-                      StakeCase{100.99f, 0, "$ 1 ....."}));
+                      StakeCase{100.99f, 0, "$ 1 ....."}),
+    [](const ::testing::TestParamInfo<StakeCase>& c) {
+        std::ostringstream description;
+        description << "cash " << c.param.cash << " draw " << c.param.percentDraw;
+        return test::caseName(description.str());
+    });
 
 TEST(Wager, CashBelowAHundredOffersNothing) {
     TestGame t;
@@ -157,6 +169,11 @@ struct OutcomeCase {
     const char* line;  // at row 18, column 30, trailing blanks included
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+    *os << c.label << ": odds draw " << c.oddsDraw << ", outcome draw " << c.outcomeDraw
+        << ", cash after " << c.cashAfter;
+}
+
 class WagerOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(WagerOutcome, AWinPaysTheOddsAndALossTakesTheStake) {
@@ -192,6 +209,10 @@ struct BannerColours {
     CellColours red, white, blue, word, terms;
 };
 
+void PrintTo(const BannerColours& c, std::ostream* os) {
+    *os << (c.colour ? "Colour" : "Monochrome");
+}
+
 class WagerPalettes : public ::testing::TestWithParam<BannerColours> {};
 
 TEST_P(WagerPalettes, BannerAndTermsFollowTheMonitor) {
@@ -214,7 +235,8 @@ TEST_P(WagerPalettes, BannerAndTermsFollowTheMonitor) {
 INSTANTIATE_TEST_SUITE_P(
     Monitors, WagerPalettes,
     ::testing::Values(BannerColours{true, {4, 0}, {15, 0}, {9, 0}, {14, 0}, {11, 0}},
-                      BannerColours{false, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}}));
+                      BannerColours{false, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}}),
+    test::PrintedCaseName());
 
 }  // namespace
 }  // namespace cap

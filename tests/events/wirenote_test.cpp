@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "events/event_tables.h"
 #include "events/wirenote.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -142,6 +144,11 @@ struct RepeatCase {
     int lastEventRow;
 };
 
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+    *os << c.label << ": third line shows position " << c.thirdShown << ", \"" << c.thirdDescription
+        << "\"";
+}
+
 class WirenoteRepeats : public ::testing::TestWithParam<RepeatCase> {};
 
 TEST_P(WirenoteRepeats, ARepeatedPositionMovesOnWithItsQuirks) {
@@ -268,6 +275,10 @@ struct WirenotePalette {
     CellColours rule, after;
 };
 
+void PrintTo(const WirenotePalette& c, std::ostream* os) {
+    *os << (c.colour ? "Colour" : "Monochrome");
+}
+
 class WirenotePalettes : public ::testing::TestWithParam<WirenotePalette> {};
 
 TEST_P(WirenotePalettes, ColoursAndRulesFollowTheMonitor) {
@@ -311,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Monitors, WirenotePalettes,
                                                            {7, 0},
                                                            std::string(79, '\xCD') + " ",
                                                            {7, 0},
-                                                           {7, 0}}));
+                                                           {7, 0}}),
+                         test::PrintedCaseName());
 
 TEST(WirenoteWager, TheWagerReplacesTheThirdLine) {
     TestGame t;

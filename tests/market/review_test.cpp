@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "market/portfolio.h"
 #include "market/review.h"
 #include "support/builders.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -150,6 +152,10 @@ struct PaletteCase {
     CellColours upChance, upRate, bracket, downChance, downRate, name, after;
 };
 
+void PrintTo(const PaletteCase& c, std::ostream* os) {
+    *os << (c.colour ? "Colour" : "Monochrome");
+}
+
 class ReviewRiskColours : public ::testing::TestWithParam<PaletteCase> {};
 
 TEST_P(ReviewRiskColours, EachRiskFigureHasItsOwnColourOnAColourMonitor) {
@@ -180,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
     Palettes, ReviewRiskColours,
     ::testing::Values(
         PaletteCase{true, {12, 1}, {14, 1}, {15, 1}, {13, 1}, {10, 1}, {15, 1}, {15, 1}},
-        PaletteCase{false, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}}));
+        PaletteCase{false, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}, {7, 0}}),
+    test::PrintedCaseName());
 
 }  // namespace
 }  // namespace cap

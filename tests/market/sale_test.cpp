@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "app/game_flow.h"
@@ -9,6 +10,7 @@
 #include "market/review.h"
 #include "market/sale.h"
 #include "support/builders.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -38,6 +40,11 @@ struct SaleCase {
     const char* debtLine;
     const char* categoryLine;
 };
+
+void PrintTo(const SaleCase& c, std::ostream* os) {
+    *os << c.label << ": " << c.holding.name << " at " << c.holding.marketValue << ", cash "
+        << c.cashBefore << " -> " << c.cashAfter;
+}
 
 class SaleSummary : public ::testing::TestWithParam<SaleCase> {};
 
@@ -111,6 +118,10 @@ struct SummaryColours {
     CellColours cyan, white;
 };
 
+void PrintTo(const SummaryColours& c, std::ostream* os) {
+    *os << (c.colour ? "Colour" : "Monochrome");
+}
+
 class SaleSummaryColours : public ::testing::TestWithParam<SummaryColours> {};
 
 TEST_P(SaleSummaryColours, FollowThePalette) {
@@ -132,7 +143,8 @@ TEST_P(SaleSummaryColours, FollowThePalette) {
 
 INSTANTIATE_TEST_SUITE_P(Palettes, SaleSummaryColours,
                          ::testing::Values(SummaryColours{true, {11, 1}, {15, 1}},
-                                           SummaryColours{false, {7, 0}, {7, 0}}));
+                                           SummaryColours{false, {7, 0}, {7, 0}}),
+                         test::PrintedCaseName());
 
 TEST(SignedAmountField, SignStandsBeforeTheDigitsRightAligned) {
     EXPECT_EQ(signedAmountField(-60000), "  -60000");
@@ -190,6 +202,10 @@ struct RefusedItem {
     const char* label;
     const char* keys;
 };
+
+void PrintTo(const RefusedItem& c, std::ostream* os) {
+    *os << c.label << ": keys " << ::testing::PrintToString(std::string(c.keys));
+}
 
 class SaleRefusedItem : public ::testing::TestWithParam<RefusedItem> {};
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/game_flow.h"
 #include "report_support.h"
+#include "support/case_name.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -46,6 +48,10 @@ struct CellCase {
     int cells;
 };
 
+void PrintTo(const CellCase& c, std::ostream* os) {
+    *os << "net worth " << c.netWorth << ": " << c.cells << " cells";
+}
+
 class SummaryColumn : public ::testing::TestWithParam<CellCase> {};
 
 TEST_P(SummaryColumn, HasItsValueInCellsRoundedHalfUp) {
@@ -62,13 +68,13 @@ TEST_P(SummaryColumn, HasItsValueInCellsRoundedHalfUp) {
     EXPECT_EQ(s.misplacedWrites(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, SummaryColumn,
-                         ::testing::Values(CellCase{-1000, 0}, CellCase{49999, 0},
-                                           CellCase{50000, 1}, CellCase{149999, 1},
-                                           CellCase{150000, 2}, CellCase{1249999, 12},
-                                           CellCase{1250000, 13}, CellCase{1650000, 17},
-                                           CellCase{2149999, 21}, CellCase{2150000, 21},
-                                           CellCase{2500000, 21}, CellCase{4e9f, 21}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SummaryColumn,
+    ::testing::Values(CellCase{-1000, 0}, CellCase{49999, 0}, CellCase{50000, 1},
+                      CellCase{149999, 1}, CellCase{150000, 2}, CellCase{1249999, 12},
+                      CellCase{1250000, 13}, CellCase{1650000, 17}, CellCase{2149999, 21},
+                      CellCase{2150000, 21}, CellCase{2500000, 21}, CellCase{4e9f, 21}),
+    [](const ::testing::TestParamInfo<CellCase>& c) { return test::numberName(c.param.netWorth); });
 
 TEST(FinalSummary, DrawsTheChartAroundTheColumns) {
     Summary summary(true);

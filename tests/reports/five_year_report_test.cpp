@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "app/game.h"
@@ -21,6 +22,11 @@ struct BarCase {
     bool largeScale;
     int end;  // last column of the bar; below 7 means no bar cell after a one-digit year
 };
+
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.netWorth << (c.largeScale ? " on the large" : " on the small")
+        << " scale ends at column " << c.end;
+}
 
 class FiveYearBar : public ::testing::TestWithParam<BarCase> {};
 

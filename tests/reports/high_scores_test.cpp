@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -58,6 +59,11 @@ struct FileCase {
     const char* keys;
     const char* expected;
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.start ? c.start : "no file") << " + " << c.netWorth << " -> "
+        << c.expected;
+}
 
 class FinishIntoFile : public Finish, public ::testing::WithParamInterface<FileCase> {};
 
@@ -221,6 +227,10 @@ struct FaultCase {
     void (*make)(const std::filesystem::path& scores);
     const char* notice;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name << ": \"" << c.notice << "\"";
+}
 
 class UnsavableFile : public Finish, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <random>
+
+#include "support/case_name.h"
 
 namespace cap {
 namespace {
@@ -12,6 +16,15 @@ struct CodecCase {
     float value;
     ScoreBytes bytes;
 };
+
+void PrintTo(const CodecCase& c, std::ostream* os) {
+    *os << c.value << " <->";
+    for (const auto byte : c.bytes) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned>(byte));
+        *os << hex;
+    }
+}
 
 class ScoreCodecTable : public ::testing::TestWithParam<CodecCase> {};
 
@@ -29,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(KnownNumbers, ScoreCodecTable,
                                            CodecCase{0.5f, {0x00, 0x00, 0x00, 0x80}},
                                            CodecCase{10.0f, {0x00, 0x00, 0x20, 0x84}},
                                            CodecCase{16777215.0f, {0xFF, 0xFF, 0x7F, 0x98}},
-                                           CodecCase{-812345.0f, {0x90, 0x53, 0xC6, 0x94}}));
+                                           CodecCase{-812345.0f, {0x90, 0x53, 0xC6, 0x94}}),
+                         [](const ::testing::TestParamInfo<CodecCase>& c) {
+                             return test::numberName(c.param.value);
+                         });
 
 TEST(ScoreCodec, AZeroExponentIsZeroWhateverTheMantissa) {
     EXPECT_EQ(decodeScore({0xFF, 0xFF, 0xFF, 0x00}), 0.0);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "app/game.h"
@@ -45,6 +46,10 @@ struct AccountFault {
     std::function<void(test::TestGame&)> spoil;
     const char* named;  // the field the report must name
 };
+
+void PrintTo(const AccountFault& c, std::ostream* os) {
+    *os << c.label << ": names " << c.named;
+}
 
 class YearEndCheck : public ::testing::TestWithParam<AccountFault> {};
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <iostream>
 #include <random>
+#include <string>
 
 #include "app/game.h"
 #include "app/game_flow.h"
@@ -167,7 +168,10 @@ TEST_P(Soak, RandomKeysKeepTheAccountTheScreenAndTheScoresSound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(seeds));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::ValuesIn(seeds),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& seed) {
+                             return "Seed" + std::to_string(seed.param);
+                         });
 
 }  // namespace
 }  // namespace cap::soak
