@@ -68,10 +68,6 @@ bool agree(double actual, double expected, double tolerance) {
 
 }  // namespace
 
-bool shows(const Screen& screen, int row, int column, std::string_view text) {
-    return screen.text(row, column, static_cast<int>(text.size())) == text;
-}
-
 std::string seenNames(std::uint32_t bits) {
     static const std::pair<std::uint32_t, const char*> names[] = {
         {seenTitle, "title"},
@@ -91,21 +87,6 @@ std::string seenNames(std::uint32_t bits) {
         if (bits & bit) out += std::string(out.empty() ? "" : ", ") + name;
     }
     return out;
-}
-
-Prompt promptOnScreen(const Screen& screen) {
-    if (screen.cursorShown()) {
-        if (shows(screen, 22, 30, "ENTER SELECTION ?")) return Prompt::MenuChoice;
-        if (shows(screen, 22, 28, "SELL AN INVESTMENT (Y/N) ?")) return Prompt::SellAnswer;
-        if (shows(screen, 22, 28, "GO TO NEXT PAGE (Y/N)")) return Prompt::PageAnswer;
-        if (shows(screen, 22, 28, "ENTER ITEM NUMBER")) return Prompt::ItemNumber;
-        if (shows(screen, 18, 30, "PLACE WAGER (Y/N) ?")) return Prompt::WagerAnswer;
-    }
-    if (shows(screen, 17, 24, "  ENTER 1 OR 2")) return Prompt::MonitorType;
-    if (shows(screen, 25, 28, "  ENTER YOUR INITIALS:") && screen.cursorRow() == 25 &&
-        screen.cursorColumn() >= 51 && screen.cursorColumn() <= 55)
-        return Prompt::Initials;
-    return Prompt::AnyKey;
 }
 
 std::uint32_t screensOnDisplay(const Screen& screen) {

@@ -7,28 +7,18 @@
 #include <string_view>
 
 #include "app/game.h"
+#include "auto_player.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/speaker.h"
 
 namespace cap::soak {
 
-// What the game is waiting for, told from the screen alone (and from the cursor that the typed
-// answers show in their field).
-enum class Prompt {
-    AnyKey,       // a key pause or a title screen: every key ends it
-    MonitorType,  // "ENTER 1 OR 2"
-    MenuChoice,   // "ENTER SELECTION ?"
-    SellAnswer,   // "SELL AN INVESTMENT (Y/N) ?"
-    PageAnswer,   // "GO TO NEXT PAGE (Y/N)"
-    ItemNumber,   // "ENTER ITEM NUMBER"
-    WagerAnswer,  // "PLACE WAGER (Y/N) ?"
-    Initials,     // "ENTER YOUR INITIALS:"
-};
-Prompt promptOnScreen(const Screen& screen);
-
-// Whether the text stands on the screen at the row and column.
-bool shows(const Screen& screen, int row, int column, std::string_view text);
+// What the game is waiting for, told from the screen: the same reading the unattended player of
+// the pictures and benchmarks uses.
+using autoplay::Prompt;
+using autoplay::promptOnScreen;
+using autoplay::shows;
 
 // Screens a run of games can reach, one bit each, recognised at the looks at the keyboard.
 enum ScreenSeen : std::uint32_t {
