@@ -27,7 +27,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from e2e_support import cpu_seconds, waiting_for_key  # noqa: E402
+from e2e_support import classify, cpu_seconds, waiting_for_key  # noqa: E402
 
 ROWS, COLUMNS = 25, 80
 # Terminal types: tmux's own, which has no background-colour erase, so a coloured screen is
@@ -146,33 +146,6 @@ class Pane:
             size = now
 
 
-def has(lines, row, column, text):
-    return lines[row - 1][column - 1: column - 1 + len(text)] == text
-
-
-def screen_of(lines):
-    if has(lines, 23, 26, "(press any key to continue)"):
-        return "title"
-    if has(lines, 22, 30, "ENTER SELECTION ?") and has(lines, 19, 10, "5. REVIEW"):
-        return "menu"
-    if has(lines, 18, 30, "PLACE WAGER (Y/N) ?"):
-        return "wager"
-    if has(lines, 22, 28, "SELL AN INVESTMENT (Y/N) ?"):
-        return "sell"
-    if has(lines, 22, 28, "GO TO NEXT PAGE (Y/N)"):
-        return "page"
-    if has(lines, 22, 28, "ENTER ITEM NUMBER"):
-        return "item"
-    if any("ENTER YOUR INITIALS:" in line for line in lines) and not has(
-            lines, 25, 28, "PRESS ANY KEY"):
-        return "initials"
-    if has(lines, 6, 32, "HIGHEST NET WORTH"):
-        return "table"
-    if any("PLEASE INDICATE MONITOR TYPE" in line for line in lines):
-        return "monitor"
-    return "pause"
-
-
 def naive_repaint_bytes(capture):
     """The bytes of repainting every cell of the screen as the capture shows it: per row a
     cursor move, per cell a colour escape (foreground and background) and the character."""
@@ -224,7 +197,7 @@ class Player:
 
     def step(self):
         lines = self.pane.lines()
-        screen = screen_of(lines)
+        screen = classify(lines) or "pause"
         if any("FINAL SUMMARY OF NET WORTH" in line for line in lines):
             self.ending = "twenty years"
         elif any("BANKRUPTCY" in line for line in lines):
@@ -305,7 +278,7 @@ def measure_in_tmux(game, scores, folder, idle_seconds, term):
         player.tried = {"1"}
         player.year_marker = pane.lines()[16][9:49].strip()
         steps = 0
-        while screen_of(pane.lines()) != "table":
+        while classify(pane.lines()) != "table":
             player.step()
             pane.settle()
             steps += 1
