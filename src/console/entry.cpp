@@ -83,4 +83,12 @@ std::string readEntry(Game& game, EntryKind kind) {
     return text;
 }
 
+bool isYes(std::string_view answer) {
+    return answer == "Y" || answer == "y";
+}
+
+bool isNo(std::string_view answer) {
+    return answer == "N" || answer == "n";
+}
+
 }  // namespace cap

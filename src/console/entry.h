@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace cap {
 
@@ -26,5 +27,9 @@ EntryField entryField(EntryKind kind);
 // Reads one typed answer in the kind's field until Enter; returns it and keeps it in
 // entryText. Refused keys beep.
 std::string readEntry(Game& game, EntryKind kind);
+
+// A yes-or-no answer, in either case.
+bool isYes(std::string_view answer);
+bool isNo(std::string_view answer);
 
 }  // namespace cap

@@ -60,13 +60,6 @@ constexpr std::array<BannerPiece, 7> wagerBanner{{
     {15, "*", colour::red},
 }};
 
-bool isYes(const std::string& answer) {
-    return answer == "Y" || answer == "y";
-}
-bool isNo(const std::string& answer) {
-    return answer == "N" || answer == "n";
-}
-
 }  // namespace
 
 void offerWager(Game& game) {

@@ -96,8 +96,8 @@ bool askForNextPage(Game& game) {
     for (;;) {
         game.screen.write(pageQuestionRow, pageQuestionColumn, "GO TO NEXT PAGE (Y/N)");
         const std::string answer = readEntry(game, EntryKind::PageAnswer);
-        if (answer == "Y" || answer == "y") return true;
-        if (answer == "N" || answer == "n") return false;
+        if (isYes(answer)) return true;
+        if (isNo(answer)) return false;
         game.speaker.beep();
     }
 }

@@ -24,13 +24,6 @@ constexpr std::size_t amountFieldWidth = 8;
 // Amounts from here on are shown in the general number form instead of whole digits.
 constexpr float wholeDigitsLimit = 1e15f;
 
-bool isYes(const std::string& answer) {
-    return answer == "Y" || answer == "y";
-}
-bool isNo(const std::string& answer) {
-    return answer == "N" || answer == "n";
-}
-
 // The cash check only sounds its alarm here when cash is negative (its guard is cash itself),
 // and then whatever the offer costs, since no offer costs less than nothing. An offer of no cost
 // keeps the check's verdict on cash alone.
