@@ -14,10 +14,6 @@ constexpr double riseTilt = 2.2;
 constexpr double driftBoostBelow = 22;
 constexpr double driftBoost = 1.77;
 
-bool isStockOrOilGas(Category category) {
-    return category == Category::StocksAndBonds || category == Category::OilAndGas;
-}
-
 }  // namespace
 
 bool isBond(std::string_view name) {

@@ -32,10 +32,6 @@ void showProgress(Game& game) {
     }
 }
 
-bool isStockOrOilGas(Category category) {
-    return category == Category::StocksAndBonds || category == Category::OilAndGas;
-}
-
 }  // namespace
 
 void runYearEnd(Game& game) {

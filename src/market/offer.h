@@ -6,6 +6,11 @@ namespace cap {
 
 enum class Category : int { RealEstate = 1, StocksAndBonds = 2, OilAndGas = 3 };
 
+// Stocks, bonds and oil and gas carry no loan and change value on a term drawn each year.
+inline bool isStockOrOilGas(Category category) {
+    return category == Category::StocksAndBonds || category == Category::OilAndGas;
+}
+
 // One of the year's three opportunities: its catalogue row and the values it was given.
 struct Offer {
     Category category = Category::RealEstate;
