@@ -12,11 +12,6 @@
 #include "reports/endings.h"
 
 namespace cap {
-namespace {
-
-constexpr float selfEmployedThreshold = 500000;
-
-}  // namespace
 
 void askMonitorType(Game& game) {
     Screen& screen = game.screen;
@@ -98,7 +93,7 @@ void openReview(Game& game) {
     GameState& s = game.state;
     for (;;) {
         if (s.netWorth < 0) showBankruptcy(game);
-        if (!s.selfEmployed && s.netWorth > selfEmployedThreshold) showSelfEmployedMilestone(game);
+        if (selfEmployedMilestoneDue(s)) showSelfEmployedMilestone(game);
         if (s.holdingCount == 0) {
             pauseForKey(game);
             return;

@@ -11,7 +11,6 @@
 namespace cap {
 namespace {
 
-constexpr float selfEmployedThreshold = 500000;
 constexpr float millionThreshold = 1000000;
 
 // Row 25 is written piece by piece and never gets a line end, so the screen cannot scroll.
@@ -36,7 +35,7 @@ void drawStatusHeader(Game& game) {
     Screen& screen = game.screen;
     GameState& s = game.state;
     screen.clear();
-    if (!s.selfEmployed && s.netWorth > selfEmployedThreshold) showSelfEmployedMilestone(game);
+    if (selfEmployedMilestoneDue(s)) showSelfEmployedMilestone(game);
     screen.clear();
     // The banner does not wait for a key: the clear below takes it away.
     if (!s.millionReached && s.netWorth > millionThreshold) showMillionBanner(game);

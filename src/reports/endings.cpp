@@ -12,6 +12,7 @@ namespace {
 
 // The frame blinks for a moment before it settles.
 constexpr double blinkSeconds = 0.25;
+constexpr float selfEmployedNetWorth = 500000;
 
 void drawBankruptcyFrame(Screen& screen) {
     const std::string edge(37, '$');
@@ -86,6 +87,10 @@ void showSelfEmployedMilestone(Game& game) {
     waitWithPrompt(game);
     s.selfEmployed = true;
     setNormalColours(game);
+}
+
+bool selfEmployedMilestoneDue(const GameState& state) {
+    return !state.selfEmployed && state.netWorth > selfEmployedNetWorth;
 }
 
 void showMillionBanner(Game& game) {
