@@ -99,4 +99,9 @@ float roundTripText(float value) {
     return textToNumber(numberToText(value));
 }
 
+float wholeDollars(float amount) {
+    // "+ 0" turns the negative zero of std::trunc into a plain zero.
+    return std::trunc(amount) + 0.0f;
+}
+
 }  // namespace cap

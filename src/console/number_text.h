@@ -21,4 +21,8 @@ float textToNumber(std::string_view text);
 // What a number becomes after a trip through its text: 7 significant digits.
 float roundTripText(float value);
 
+// An amount cut to whole dollars toward zero, as the screens show and keep it; a small negative
+// amount becomes a plain 0, never "-0".
+float wholeDollars(float amount);
+
 }  // namespace cap

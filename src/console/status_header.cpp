@@ -1,6 +1,5 @@
 #include "console/status_header.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/game.h"
@@ -21,12 +20,6 @@ void writeEconomyLine(Game& game) {
     screen.write(25, 29, " CERT:" + formatNumber(e.certainty) + "%");
     screen.write(25, 46, "PRIME:" + e.primeText + " %");
     screen.write(25, 64, "MNY MKT:" + e.moneyMarketText + " %");
-}
-
-// The whole-dollar amount the header shows and keeps. Taken toward zero; "+ 0" turns the
-// negative zero of a small negative amount into a plain zero.
-float wholeDollars(float amount) {
-    return std::trunc(amount) + 0.0f;
 }
 
 }  // namespace

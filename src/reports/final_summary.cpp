@@ -1,6 +1,5 @@
 #include "reports/final_summary.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/game.h"
@@ -49,7 +48,7 @@ void showFinalSummary(Game& game) {
     screen.write(1, 70, "CAPITALIUM");
     screen.setColours(colour::lightGreen, colour::black, colour::black);
     screen.write(1, 29, "FINAL SUMMARY OF NET WORTH");
-    s.netWorth = std::trunc(s.netWorth) + 0.0f;
+    s.netWorth = wholeDollars(s.netWorth);
     screen.write(3, 36, "$" + formatNumber(s.netWorth));
 
     setChartColours(screen);

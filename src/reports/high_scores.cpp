@@ -1,6 +1,5 @@
 #include "reports/high_scores.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/game.h"
@@ -58,7 +57,7 @@ void writeNotice(Screen& screen, const std::string& text) {
 ScoreNotice enterHighScore(Game& game) {
     GameState& s = game.state;
     createScoreFileIfMissing(game.scoresPath);
-    s.netWorth = std::trunc(s.netWorth) + 0.0f;  // "+ 0" keeps -0 from showing as a minus
+    s.netWorth = wholeDollars(s.netWorth);
 
     // A first ranking without the lock decides whether to ask; an unreadable file reads as
     // empty slots, and the save below then reports that it could not be written.
