@@ -108,6 +108,12 @@ void pauseForKey(Game& game) {
     waitForAnyKey(game);
 }
 
+void pauseForKeyAt(Game& game, int row) {
+    game.screen.write(row, 28, "PRESS ANY KEY TO CONTINUE");
+    game.screen.moveCursor(row, 54);
+    waitForAnyKey(game);
+}
+
 void waitForAnyKey(Game& game) {
     (void)game.keyboard.readKey();
 }

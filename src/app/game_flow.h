@@ -30,6 +30,9 @@ void openReview(Game& game);
 
 // "PRESS ANY KEY TO CONTINUE" on row 22 and a wait for one key.
 void pauseForKey(Game& game);
+// "PRESS ANY KEY TO CONTINUE" from column 28 of a row, the cursor just after it, and a wait
+// for one key.
+void pauseForKeyAt(Game& game, int row);
 
 // Waits for one key, which is thrown away.
 void waitForAnyKey(Game& game);

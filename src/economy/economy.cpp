@@ -46,12 +46,6 @@ void drawNewClimateAndRates(Game& game) {
     e.moneyMarketRate = rates.moneyMarketRate;
 }
 
-void waitWithPromptAt(Game& game, int row) {
-    game.screen.write(row, 28, "PRESS ANY KEY TO CONTINUE");
-    game.screen.moveCursor(row, 54);
-    waitForAnyKey(game);
-}
-
 }  // namespace
 
 void updateEconomy(Game& game) {
@@ -60,7 +54,7 @@ void updateEconomy(Game& game) {
 
     // The accounting's progress marker goes; its waiting message is covered by the prompt.
     if (s.progressColumn >= 1) game.screen.write(20, s.progressColumn, " ");
-    waitWithPromptAt(game, 22);
+    pauseForKeyAt(game, 22);
 
     s.completedYear = s.year - 1;
     if (s.completedYear >= 1 && s.completedYear <= lastYear)
@@ -70,7 +64,7 @@ void updateEconomy(Game& game) {
     if (s.completedYear >= lastYear) showFinalSummary(game);
     if (s.completedYear == 5 || s.completedYear == 10 || s.completedYear == 15) {
         showFiveYearReport(game);
-        waitWithPromptAt(game, 25);
+        pauseForKeyAt(game, 25);
     }
 
     setNormalColours(game);

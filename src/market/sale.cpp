@@ -129,8 +129,6 @@ ReviewOutcome askToSell(Game& game) {
 
 void sellHolding(Game& game, int item) {
     GameState& s = game.state;
-    Screen& screen = game.screen;
-
     loadHolding(game, item);
     const Holding sold = s.currentHolding;
     const float salePrice = std::trunc(sold.marketValue * sold.liquidity / 100);
@@ -147,9 +145,7 @@ void sellHolding(Game& game, int item) {
     showSummary(game, sold, salePrice, saleProceeds);
     removeHolding(game, item);
 
-    screen.write(questionRow, questionColumn, "PRESS ANY KEY TO CONTINUE");
-    screen.moveCursor(questionRow, 54);
-    waitForAnyKey(game);
+    pauseForKeyAt(game, questionRow);
     drawStatusHeader(game);
 }
 

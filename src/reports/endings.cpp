@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/game_flow.h"
 #include "app/palette.h"
 #include "reports/high_scores.h"
 #include "reports/score_file.h"
@@ -40,12 +41,6 @@ void playMilestoneTune(Speaker& speaker) {
         speaker.tone(note.frequency, note.ticks);
 }
 
-void waitWithPrompt(Game& game) {
-    game.screen.write(21, 28, "PRESS ANY KEY TO CONTINUE");
-    game.screen.moveCursor(21, 54);
-    (void)game.keyboard.readKey();
-}
-
 }  // namespace
 
 void showBankruptcy(Game& game) {
@@ -59,7 +54,7 @@ void showBankruptcy(Game& game) {
     screen.setColours(colour::green, colour::black);
     drawBankruptcyFrame(screen);
     drawGameOver(screen);
-    waitWithPrompt(game);
+    pauseForKeyAt(game, 21);
 
     // A bankrupt game only sees the table; it never enters it.
     createScoreFileIfMissing(game.scoresPath);
@@ -84,7 +79,7 @@ void showSelfEmployedMilestone(Game& game) {
     screen.write(14, 14, "BE MADE FOR GENERAL LIVING EXPENSES.                ");
     s.annualSavings = -30000;
     if (colourMonitor) screen.setColours(colour::white, colour::black, colour::cyan);
-    waitWithPrompt(game);
+    pauseForKeyAt(game, 21);
     s.selfEmployed = true;
     setNormalColours(game);
 }
