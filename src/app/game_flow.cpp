@@ -68,8 +68,6 @@ void startGame(Game& game) {
     game.state = GameState{};
     game.portfolio = Portfolio{};
     screen.setColours(colour::white, colour::black, colour::blue);
-    game.state.headerRow = 3;
-    game.state.valueRow = 4;
     drawStatusHeader(game);
     askMonitorType(game);
     runYearCycle(game);
