@@ -43,7 +43,6 @@ void drawPageHeading(Game& game, ListingPosition& at) {
 
 void startNextPage(Game& game, ListingPosition& at) {
     GameState& s = game.state;
-    game.screen.clear();
     s.headerRow = 3;
     s.valueRow = 4;
     drawStatusHeader(game);
