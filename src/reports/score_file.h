@@ -50,8 +50,8 @@ void insertScore(ScoreImage& image, int position, float score, std::string_view 
 
 struct ScoreTableRead {
     ScoreImage image;
-    bool readable =
-        true;  // false when the file exists but cannot be read (a missing file is empty)
+    // False when the file exists but cannot be read; a missing file is an empty table.
+    bool readable = true;
 };
 
 // Reads the table without taking the lock: the file is only ever replaced whole, so a reader
