@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "app/game.h"
 #include "app/palette.h"
@@ -70,13 +71,26 @@ void setLineColours(Game& game) {
 constexpr std::array<std::string_view, 3> itemLabels{"A. ", "B. ", "C. "};
 constexpr std::array<int, 3> itemRows{7, 11, 15};
 
-}  // namespace
-
+// The table position a line uses, given the drawn position and the one the last line used:
+// a repeat steps one on, except that 35 falls back to 34.
 int bumpEventPosition(int drawn, int lastEventRow) {
     if (drawn != lastEventRow) return drawn;
     const int bumped = drawn + 1;
     return bumped == 35 ? 34 : bumped;
 }
+
+// One line as shown: label, description, dots, caption, dots, "$" and the amount.
+std::string composeEventLine(std::string_view label, const EventRow& row, float amount) {
+    std::string line(label);
+    line += row.description;
+    line += "......";
+    line += row.caption;
+    line += ".....$";
+    line += formatNumber(amount);
+    return line;
+}
+
+}  // namespace
 
 float drawEventAmount(Random& random, AmountCode code, float netWorth) {
     auto n = [&random](int k) { return static_cast<float>(wholeDraw(random, k)); };
@@ -99,16 +113,6 @@ float drawEventAmount(Random& random, AmountCode code, float netWorth) {
             return 10 * n(41) + 100;
     }
     return 0;
-}
-
-std::string composeEventLine(std::string_view label, const EventRow& row, float amount) {
-    std::string line(label);
-    line += row.description;
-    line += "......";
-    line += row.caption;
-    line += ".....$";
-    line += formatNumber(amount);
-    return line;
 }
 
 void drawWirenote(Game& game) {
