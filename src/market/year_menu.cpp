@@ -50,6 +50,12 @@ void setMonochromeColours(Game& game, bool reverse) {
     }
 }
 
+// The offer's risk figures as the menu shows them: "RISK: 30 UP 10 AP 20 DWN 5 DEP".
+std::string riskLine(const Offer& offer) {
+    return "RISK:" + formatNumber(offer.upChance) + "UP" + formatNumber(offer.upRate) + "AP" +
+           formatNumber(offer.downChance) + "DWN" + formatNumber(offer.downRate) + "DEP";
+}
+
 void buildMenu(Game& game) {
     GameState& s = game.state;
     Screen& screen = game.screen;
@@ -135,11 +141,6 @@ MenuExit selectFromMenu(Game& game) {
 }
 
 }  // namespace
-
-std::string riskLine(const Offer& offer) {
-    return "RISK:" + formatNumber(offer.upChance) + "UP" + formatNumber(offer.upRate) + "AP" +
-           formatNumber(offer.downChance) + "DWN" + formatNumber(offer.downRate) + "DEP";
-}
 
 void runYearMenu(Game& game) {
     GameState& s = game.state;
