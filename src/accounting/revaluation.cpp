@@ -1,5 +1,7 @@
 #include "accounting/revaluation.h"
 
+#include <string_view>
+
 #include "app/game.h"
 #include "console/random.h"
 #include "economy/rates.h"
@@ -14,11 +16,12 @@ constexpr double riseTilt = 2.2;
 constexpr double driftBoostBelow = 22;
 constexpr double driftBoost = 1.77;
 
-}  // namespace
-
+// Bonds follow the prime rate instead of chance, and their risk sizes never drift.
 bool isBond(std::string_view name) {
     return name == "BONDS AA" || name == "BONDS BB";
 }
+
+}  // namespace
 
 void revalueHolding(Game& game) {
     Holding& h = game.state.currentHolding;
