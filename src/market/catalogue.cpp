@@ -65,7 +65,7 @@ std::size_t rowIndex(int row) {
     return static_cast<std::size_t>(row - 1);
 }
 
-// The character at a 1-based position of s; a position past the end holds none.
+// Whether the character at a 1-based position of s is a space; a position past the end is not.
 bool spaceAt(const std::string& s, std::size_t position) {
     return position >= 1 && position <= s.size() && s[position - 1] == ' ';
 }
