@@ -59,10 +59,11 @@ std::string riskLine(const Offer& offer) {
 void buildMenu(Game& game) {
     GameState& s = game.state;
     Screen& screen = game.screen;
-    s.valueRow = 2;
+    // A new year's menu starts with nothing bought; a menu rebuilt after a review keeps it.
     if (!s.offersStarted) s.boughtOffer = {};
     s.offersStarted = true;
     s.headerRow = 1;
+    s.valueRow = 2;
     drawMenuHeader(game);
     s.cashAlarmGuard = -1;
 
