@@ -27,8 +27,8 @@ struct CellLook {
 };
 
 // The look of a cell with PC foreground 0 to 15 on background 0 to 7 (blinking is separate).
-// Pair n is set up by setupPairs as foreground n / 8 on background n % 8 (foreground taken
-// modulo 8 on an eight-colour terminal); pair 0, which curses keeps for the terminal's own
+// Pair n is set up when the terminal starts, as foreground n / 8 on background n % 8 (foreground
+// taken modulo 8 on an eight-colour terminal); pair 0, which curses keeps for the terminal's own
 // colours, is never used.
 CellLook cellLook(ColourDepth depth, int foreground, int background);
 
