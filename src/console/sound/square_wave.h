@@ -9,7 +9,7 @@ namespace cap::sound {
 
 inline constexpr int defaultSampleRate = 48000;
 
-// Turns tones into the square wave of a PC speaker, one mono float sample at a time stream.
+// Turns tones into the square wave of a PC speaker, as a stream of mono float samples.
 // Lengths are kept to the sample over a whole tune: the rounding of each tone to whole samples
 // is carried into the next, so a tune never drifts from its timing. Every tone fades in and out
 // over a millisecond and a half, so tones and rests meet without a click; the edges of the
