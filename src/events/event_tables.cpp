@@ -1,9 +1,11 @@
 #include "events/event_tables.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace cap {
+namespace {
 
 // The texts are the game's own, blanks and spelling included.
 const std::array<EventRow, expenseRowCount> expenseEvents{{
@@ -60,6 +62,7 @@ const std::array<EventRow, windfallRowCount> windfalls{{
     {12, "2ND PLACE", AmountCode::ZY3, "FLORIDA SCRAMBLE"},
 }};
 
+// The contests a wager can be placed on.
 const std::array<std::string_view, wagerRowCount> wagerContests{{
     "NBA CHAMPIONSHIP: BOSTON VS LA",
     "4TH RACE RIVER DOWNS",
@@ -72,8 +75,6 @@ const std::array<std::string_view, wagerRowCount> wagerContests{{
     "BREWERS TO BEAT ROYALS",
     "PHILLY VS MILWAUKEE (NBA)",
 }};
-
-namespace {
 
 template <std::size_t N>
 const EventRow& rowAt(const std::array<EventRow, N>& table, int position) {

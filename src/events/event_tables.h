@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace cap {
@@ -20,11 +19,6 @@ struct EventRow {
 inline constexpr int expenseRowCount = 36;
 inline constexpr int windfallRowCount = 12;
 inline constexpr int wagerRowCount = 10;
-
-extern const std::array<EventRow, expenseRowCount> expenseEvents;
-extern const std::array<EventRow, windfallRowCount> windfalls;
-// The contests a wager can be placed on.
-extern const std::array<std::string_view, wagerRowCount> wagerContests;
 
 // The row at a position counted from 1; a position past the end gives the last row.
 const EventRow& expenseAt(int position);
