@@ -15,7 +15,7 @@ struct Tune {
 
 // Reads music strings such as "MF T200 O0 P5 L2 EB". The settings a string makes (octave,
 // tempo, default length, articulation, foreground or background) stay for the strings that
-// follow, as they did on the machines this notation comes from.
+// follow, so a tune can be written as several strings.
 //
 //   A to G     a note of the current octave; then # or + (sharp) or - (flat), an optional length
 //              (1 to 64: 4 is a quarter note) and dots, each making the note half as long again
