@@ -67,9 +67,8 @@ void writeBracketedRate(Game& game, int row, int column, float rate, int rateCol
 void listNextHolding(Game& game, ListingPosition& at) {
     Screen& screen = game.screen;
     at.listItem += 1;
-    loadHolding(game, at.listItem);
+    const Holding h = game.portfolio.load(at.listItem);
     at.listRow += 2;
-    const Holding& h = game.state.currentHolding;
     const int row = at.listRow;
 
     screen.write(row, 4, formatNumber(static_cast<float>(at.listItem)));

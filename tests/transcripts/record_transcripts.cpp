@@ -45,10 +45,6 @@ struct Style {
     int games = 1;  // games played to their end before the keys stop at the next title
 };
 
-float costOf(const Offer& offer) {
-    return offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
-}
-
 // What a game showed, for choosing seeds.
 struct Seen {
     std::set<std::string> names;
