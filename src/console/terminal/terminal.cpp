@@ -138,12 +138,26 @@ extern "C" void onFaultSignal(int signal, siginfo_t* info, void*) {
     errno = savedErrno;
 }
 
-// A disposition of SIG_IGN that the program was started with stays: whoever started it asked
-// for that signal to be ignored.
-bool ignoredAtStart(int signal) {
-    struct sigaction current {};
-    return ::sigaction(signal, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) == 0 &&
-           current.sa_handler == SIG_IGN;
+// Installs `action` for each of `signals`, keeping what was there to put back. A signal that the
+// program was started with ignored stays ignored: whoever started it asked for that.
+template <std::size_t count>
+void takeSignals(const std::array<int, count>& signals, const struct sigaction& action,
+                 std::array<struct sigaction, count>& previous, std::array<bool, count>& taken) {
+    for (std::size_t i = 0; i < count; ++i) {
+        taken[i] =
+            ::sigaction(signals[i], nullptr, &previous[i]) == 0 &&
+            ((previous[i].sa_flags & SA_SIGINFO) != 0 || previous[i].sa_handler != SIG_IGN) &&
+            ::sigaction(signals[i], &action, nullptr) == 0;
+    }
+}
+
+template <std::size_t count>
+void giveBackSignals(const std::array<int, count>& signals,
+                     const std::array<struct sigaction, count>& previous,
+                     const std::array<bool, count>& taken) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (taken[i]) ::sigaction(signals[i], &previous[i], nullptr);
+    }
 }
 
 // The control string of a terminal capability without its padding ("$<5>"), which only a
@@ -219,10 +233,7 @@ void Terminal::State::installHandlers() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     action.sa_handler = onStopSignal;
-    for (std::size_t i = 0; i < stopSignals.size(); ++i) {
-        stopHandled[i] = !ignoredAtStart(stopSignals[i]) &&
-                         ::sigaction(stopSignals[i], &action, &oldStop[i]) == 0;
-    }
+    takeSignals(stopSignals, action, oldStop, stopHandled);
     // Installed before curses starts, so curses leaves these signals to us.
     action.sa_handler = onResizeSignal;
     ::sigaction(SIGWINCH, &action, &oldResize);
@@ -231,10 +242,7 @@ void Terminal::State::installHandlers() {
     sigemptyset(&fault.sa_mask);
     fault.sa_flags = SA_SIGINFO;
     fault.sa_sigaction = onFaultSignal;
-    for (std::size_t i = 0; i < faultSignals.size(); ++i) {
-        faultHandled[i] = !ignoredAtStart(faultSignals[i]) &&
-                          ::sigaction(faultSignals[i], &fault, &faultDispositions[i]) == 0;
-    }
+    takeSignals(faultSignals, fault, faultDispositions, faultHandled);
     handlersInstalled = true;
 }
 
@@ -266,12 +274,8 @@ void Terminal::State::release() {
     }
     std::fflush(stdout);
     if (handlersInstalled) {
-        for (std::size_t i = 0; i < stopSignals.size(); ++i) {
-            if (stopHandled[i]) ::sigaction(stopSignals[i], &oldStop[i], nullptr);
-        }
-        for (std::size_t i = 0; i < faultSignals.size(); ++i) {
-            if (faultHandled[i]) ::sigaction(faultSignals[i], &faultDispositions[i], nullptr);
-        }
+        giveBackSignals(stopSignals, oldStop, stopHandled);
+        giveBackSignals(faultSignals, faultDispositions, faultHandled);
         ::sigaction(SIGWINCH, &oldResize, nullptr);
         handlersInstalled = false;
         ::close(wakeReadFd);
