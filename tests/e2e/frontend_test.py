@@ -328,7 +328,8 @@ def case_screens_at_pauses_on_device():
 
 # Sent from elsewhere, or by a key. A sanitiser would report the fault signals as faults of its
 # own; here they come from outside, and what is tested is the game's own handling.
-NO_SANITIZER_HANDLERS = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+NO_SANITIZER_HANDLERS = ("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:"
+                         "handle_abort=0")
 ENDING_SIGNALS = (("C-\\", signal.SIGQUIT), (None, signal.SIGQUIT), (None, signal.SIGUSR1),
                   (None, signal.SIGALRM), (None, signal.SIGABRT), (None, signal.SIGSEGV),
                   (None, signal.SIGBUS), (None, signal.SIGFPE), (None, signal.SIGILL),
