@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "console/system_services.h"
 #include "console/terminal/presenting_services.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminal_type.h"
 
 namespace {
 
@@ -81,6 +83,11 @@ int main(int argc, char** argv) {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::cerr << programName
                   << ": needs a terminal: standard input and output must both be one\n";
+        return 1;
+    }
+    // Refused before anything is opened, the sound output included.
+    if (const auto refusal = cap::terminal::unusableTerminalType(std::getenv("TERM"))) {
+        std::cerr << programName << ": " << *refusal << '\n';
         return 1;
     }
 

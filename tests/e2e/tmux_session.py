@@ -152,10 +152,10 @@ class Session:
     def start(self, argv, shell_after=None):
         """Runs argv in the pane. With shell_after, a shell runs argv and then that shell code
         (to report how the game ended); the pane stays open afterwards. That shell survives the
-        interrupt key, which the game gets with its default meaning."""
+        interrupt and quit keys, which the game gets with their default meaning."""
         command = "exec " + " ".join(shlex.quote(a) for a in argv)
         if shell_after is not None:
-            inner = "trap : INT; " + " ".join(shlex.quote(a) for a in argv) + "; " + shell_after
+            inner = "trap : INT QUIT; " + " ".join(shlex.quote(a) for a in argv) + "; " + shell_after
             command = "exec sh -c " + shlex.quote(inner)
         self.tmux("new-session", "-d", "-s", "game", "-x", str(self.width), "-y",
                   str(self.height), "-e", "LANG=C.UTF-8", command)
