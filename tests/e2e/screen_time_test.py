@@ -95,13 +95,14 @@ def play_to_banner(session, extra_arguments=()):
 
     deadline = time.monotonic() + 240 * TIME_SCALE
     while True:
-        _, lines = player.play(buy=buy, until=("economy_pause",),
-                               timeout=deadline - time.monotonic())
+        player.play(buy=buy, until=("economy_pause",), timeout=deadline - time.monotonic())
         if menu_year[0] == BANNER_YEAR:
             break
         player.press()
+    before = player.lines()
     session.keys("Space")
-    return watch(session, lambda ls: classify(ls) in ANSWERED, 20 * TIME_SCALE)
+    # Until the next question; the pause itself stays on the screen until the key arrives.
+    return watch(session, lambda ls: ls != before and classify(ls) in ANSWERED, 20 * TIME_SCALE)
 
 
 def expect_banner_then_year_19(session, seen):
@@ -111,9 +112,9 @@ def expect_banner_then_year_19(session, seen):
     check(shown >= BANNER_SECONDS, f"the banner was up for only {shown:.2f} s", session)
     print(f"the banner was up for {shown:.2f} s")
     lines = seen[-1][1]
-    check(has(lines, 1, 38, "YEAR 19 ") and read_balances(lines, 4)["netWorth"] > 1000000,
-          "after the banner the game should go on to the year-19 review of a net worth over "
-          "1,000,000", session)
+    check(has(lines, 1, 38, "YEAR 19 ") and read_balances(lines, 4)["netWorth"] == 1033921,
+          "after the banner the game should go on to the year-19 review with a net worth of "
+          "1,033,921", session)
 
 
 def case_million_banner_silent():
