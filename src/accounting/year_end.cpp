@@ -4,6 +4,7 @@
 
 #include "accounting/revaluation.h"
 #include "app/game.h"
+#include "app/game_flow.h"
 #include "app/palette.h"
 #include "economy/rates.h"
 #include "market/portfolio.h"
@@ -81,8 +82,19 @@ void runYearEnd(Game& game) {
 
     s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;
     recomputeNetWorth(s);
-    if (s.netWorth < 0) showBankruptcy(game);
+    if (s.netWorth < 0) {
+        // The economy update's pause never comes in this year, yet its WIRENOTE holds the
+        // expenses that ended the game: the player reads them before the bankruptcy screen.
+        pauseAfterYearEnd(game);
+        showBankruptcy(game);
+    }
     s.offersStarted = false;
+}
+
+void pauseAfterYearEnd(Game& game) {
+    const int marker = game.state.progressColumn;
+    if (marker >= 1) game.screen.write(20, marker, " ");
+    pauseForKeyAt(game, 22);
 }
 
 void serviceLoan(Holding& h, int year) {

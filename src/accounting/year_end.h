@@ -9,6 +9,9 @@ class Game;
 // The year-end accounting: the year advances, holdings are revalued and serviced, totals are
 // summed afresh, cash earns interest, NCF and savings; a negative net worth is bankruptcy.
 void runYearEnd(Game& game);
+// The key pause that ends a year end: the progress marker goes and the prompt covers the
+// waiting message, with the WIRENOTE of the year still above it.
+void pauseAfterYearEnd(Game& game);
 // Recomputes the remaining loan of a holding in the given year.
 void serviceLoan(Holding& holding, int year);
 

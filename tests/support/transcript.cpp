@@ -176,7 +176,7 @@ class TranscriptRun::Recorder {
                     break;
                 ++length;
             }
-            char run[16];
+            char run[48];  // room for any two colours and run length
             std::snprintf(run, sizeof run, " %x%d%s:%d", first.foreground, first.background,
                           first.blink ? "*" : "", length);
             text += run;

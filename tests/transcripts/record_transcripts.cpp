@@ -87,12 +87,12 @@ class ScenarioPlayer : public Keyboard {
 
     void note(const Screen& screen, const GameState& s) {
         if (shows(screen, 10, 35, "BANKRUPTCY") && !shows(screen, 1, 1, "*")) {
-            // Where it came from: the year end follows the menu's "advance" or the wager of the
-            // WIRENOTE, a review a key pause, the sell question a no.
+            // Where it came from: the year end follows the key pause on its WIRENOTE, a review
+            // another key pause, the sell question a no.
             switch (lastPrompt_) {
-                case Prompt::MenuChoice:
-                case Prompt::WagerAnswer:
-                    seen_.add("bankruptcy at the year end");
+                case Prompt::AnyKey:
+                    seen_.add(afterWirenote_ ? "bankruptcy at the year end"
+                                             : "bankruptcy at the review");
                     break;
                 case Prompt::SellAnswer:
                     seen_.add("bankruptcy at the sell question");
@@ -125,7 +125,10 @@ class ScenarioPlayer : public Keyboard {
         if (autoplay::showsHighScoreTable(screen)) seen_.add("table");
 
         const Prompt prompt = promptOnScreen(screen);
-        if (prompt != Prompt::AnyKey || !shows(screen, 10, 35, "BANKRUPTCY")) lastPrompt_ = prompt;
+        if (prompt != Prompt::AnyKey || !shows(screen, 10, 35, "BANKRUPTCY")) {
+            lastPrompt_ = prompt;
+            afterWirenote_ = autoplay::showsWirenote(screen);
+        }
         switch (prompt) {
             case Prompt::MonitorType:
                 slip({Key::character('3'), Key::character(keycode::enter), Key::character('Y')});
@@ -212,6 +215,7 @@ class ScenarioPlayer : public Keyboard {
     Seen seen_;
     int gamesStarted_ = 0;
     Prompt lastPrompt_ = Prompt::AnyKey;
+    bool afterWirenote_ = false;  // the last prompt was a key pause on a WIRENOTE
 };
 
 // A table already holding scores, so that a new entry lands in the middle and shifts the rest.

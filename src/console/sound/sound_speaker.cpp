@@ -24,13 +24,21 @@ void SequencedSpeaker::beep() {
     if (ringBell_) ringBell_();
 }
 
+std::unique_ptr<Speaker> openSilentSpeaker(std::unique_ptr<TimeSource> time,
+                                           std::function<void()> ringBell) {
+    return std::make_unique<SequencedSpeaker>(std::move(time), std::make_unique<SilentToneSink>(),
+                                              std::move(ringBell));
+}
+
 std::unique_ptr<Speaker> openWavSpeaker(const std::filesystem::path& path,
-                                        std::function<void()> ringBell) {
+                                        std::function<void()> ringBell,
+                                        std::unique_ptr<TimeSource> time) {
     auto writer = WavWriter::create(path, defaultSampleRate);
     if (!writer) return nullptr;
-    return std::make_unique<SequencedSpeaker>(
-        std::make_unique<LogicalTimeSource>(),
-        std::make_unique<WavToneSink>(std::move(writer), defaultSampleRate), std::move(ringBell));
+    // The speaker owns both; it lets go of the sink before the time the sink reads.
+    auto sink = std::make_unique<WavToneSink>(std::move(writer), *time, defaultSampleRate);
+    return std::make_unique<SequencedSpeaker>(std::move(time), std::move(sink),
+                                              std::move(ringBell));
 }
 
 }  // namespace cap::sound

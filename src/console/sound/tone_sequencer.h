@@ -15,6 +15,12 @@ class ToneSink {
     virtual void queue(const Tone& tone) = 0;
 };
 
+// Takes tones and plays nothing: the speaker keeps their time as silence.
+class SilentToneSink final : public ToneSink {
+  public:
+    void queue(const Tone&) override {}
+};
+
 // Keeps the timeline of the speaker: each tone starts when the one before it ends, or at once
 // when the speaker has fallen quiet.
 class ToneSequencer {

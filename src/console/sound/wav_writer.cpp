@@ -78,6 +78,15 @@ bool WavWriter::append(std::span<const float> samples) {
 }
 
 void WavToneSink::queue(const Tone& tone) {
+    const double now = time_.now();
+    if (started_ && now > soundEnd_)
+        render({restFrequency, std::min(now - soundEnd_, longestGapSeconds)});
+    started_ = true;
+    soundEnd_ = std::max(now, soundEnd_) + tone.seconds;
+    render(tone);
+}
+
+void WavToneSink::render(const Tone& tone) {
     if (!writer_) return;
     std::array<float, 4096> block;
     wave_.start(tone);

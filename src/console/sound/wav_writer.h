@@ -7,6 +7,7 @@
 #include <span>
 
 #include "console/sound/square_wave.h"
+#include "console/sound/time_source.h"
 #include "console/sound/tone_sequencer.h"
 
 namespace cap::sound {
@@ -37,18 +38,27 @@ class WavWriter {
     bool failed_ = false;
 };
 
-// Renders each queued tone into a WAV file, straight after the one before. The file holds the
-// game's sound without the time between sounds: a tune played after a long wait for a key
-// follows the previous sound at once.
+// Renders each queued tone into a WAV file. A tone queued while the one before still sounds
+// follows it at once; one queued after the speaker has fallen quiet comes after the silence
+// that passed by `time`, cut to longestGapSeconds: a recording sounds like the game, while a
+// long wait for a key costs the file no more than a short pause.
 class WavToneSink final : public ToneSink {
   public:
-    explicit WavToneSink(std::unique_ptr<WavWriter> writer, int sampleRate = defaultSampleRate)
-        : writer_(std::move(writer)), wave_(sampleRate) {}
+    static constexpr double longestGapSeconds = 2.0;
+
+    WavToneSink(std::unique_ptr<WavWriter> writer, TimeSource& time,
+                int sampleRate = defaultSampleRate)
+        : writer_(std::move(writer)), time_(time), wave_(sampleRate) {}
     void queue(const Tone& tone) override;
 
   private:
+    void render(const Tone& tone);
+
     std::unique_ptr<WavWriter> writer_;
+    TimeSource& time_;
     SquareWave wave_;
+    bool started_ = false;  // the file begins with the first sound, not with a silence
+    double soundEnd_ = 0;   // when the last tone queued ends, by time_
 };
 
 }  // namespace cap::sound
