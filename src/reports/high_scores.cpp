@@ -49,14 +49,13 @@ std::string readInitials(Game& game) {
 }
 
 // Row 25 when the score would rank but the table cannot take it: the player is told at once,
-// with the key prompt, instead of typing initials that cannot count.
+// instead of typing initials that cannot count, and the key prompt stands where it always does.
 void tellCannotSave(Screen& screen) {
     screen.setColours(colour::white | colour::blinking, colour::black);
-    screen.write(25, 7, "HIGH SCORE !");
+    screen.write(25, 3, "HIGH SCORE !");
     screen.setColours(colour::white, colour::black);
-    const std::string text = "  THE SCORE CANNOT BE SAVED.  PRESS ANY KEY TO CONTINUE";
-    screen.write(25, 19, text);
-    screen.moveCursor(25, 19 + static_cast<int>(text.size()) + 1);
+    screen.write(25, 15, " NOT SAVED.  PRESS ANY KEY TO CONTINUE");
+    screen.moveCursor(25, 54);
 }
 
 ScoreNotice noticeFor(SaveOutcome outcome) {
@@ -72,25 +71,6 @@ ScoreNotice noticeFor(SaveOutcome outcome) {
         case SaveOutcome::FolderReadOnly:
             return ScoreNotice::FolderReadOnly;
         case SaveOutcome::Failed:
-            break;
-    }
-    return ScoreNotice::NotSaved;
-}
-
-// The refusal that a save would meet, found out before the player is asked anything.
-ScoreNotice noticeFor(ScoreFileState state) {
-    switch (state) {
-        case ScoreFileState::Replaceable:
-            return ScoreNotice::None;
-        case ScoreFileState::ReadOnly:
-            return ScoreNotice::ReadOnly;
-        case ScoreFileState::FolderReadOnly:
-            return ScoreNotice::FolderReadOnly;
-        case ScoreFileState::NotATable:
-        case ScoreFileState::ForeignLink:
-            return ScoreNotice::NotATable;
-        case ScoreFileState::NotAFile:
-        case ScoreFileState::Unreachable:
             break;
     }
     return ScoreNotice::NotSaved;
@@ -112,7 +92,7 @@ std::string noticeText(ScoreNotice notice, const ScoreTableRead& table) {
             break;
     }
     if (!table.readable) return "THE HIGH-SCORE FILE COULD NOT BE READ";
-    if (noticeFor(table.check.state) == ScoreNotice::NotATable)
+    if (refusalFor(table.check.state) == SaveOutcome::NotATable)
         return "THE FILE IS NOT A HIGH-SCORE TABLE";
     return "";
 }
@@ -120,7 +100,7 @@ std::string noticeText(ScoreNotice notice, const ScoreTableRead& table) {
 // The results a read shows: some other file's bytes are never shown as results, and a file
 // that cannot be read shows empty slots.
 ScoreImage shownResults(const ScoreTableRead& table) {
-    return noticeFor(table.check.state) == ScoreNotice::NotATable ? ScoreImage{} : table.image;
+    return refusalFor(table.check.state) == SaveOutcome::NotATable ? ScoreImage{} : table.image;
 }
 
 void writeNotice(Screen& screen, const std::string& text) {
@@ -138,9 +118,10 @@ ScoreEntry enterHighScore(Game& game) {
     // player will see it.
     const ScoreTableRead table = readScoreTable(game.scoresPath);
     if (!rankScore(shownResults(table), s.netWorth)) return {};
-    if (const ScoreNotice refused = noticeFor(table.check.state); refused != ScoreNotice::None) {
+    // Found out before asking: initials that cannot count are never typed.
+    if (table.check.state != ScoreFileState::Replaceable) {
         tellCannotSave(game.screen);
-        return {refused, true};
+        return {noticeFor(refusalFor(table.check.state)), true};
     }
 
     const std::string initials = readInitials(game);

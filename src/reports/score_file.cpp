@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "console/write_all.h"
 #include "reports/score_codec.h"
 
 namespace cap {
@@ -73,19 +74,6 @@ bool readUpTo(int fd, std::vector<std::uint8_t>& out, std::size_t wanted) {
     return true;
 }
 
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies the rest of `from`, from its current offset, to the end of `to`.
 bool copyRest(int from, int to) {
     std::vector<std::uint8_t> buffer(1 << 16);
@@ -102,9 +90,10 @@ bool copyRest(int from, int to) {
 
 constexpr int mostLinks = 40;  // as many as the kernel follows in one path
 constexpr std::size_t longestName = NAME_MAX;
-// Room for ".new-" and the largest process number.
-constexpr std::size_t temporarySuffixRoom = 5 + 10;
+constexpr std::string_view lockSuffix = ".lock";
 constexpr std::string_view temporaryMark = ".new-";
+// Room for the mark and the largest process number.
+constexpr std::size_t temporarySuffixRoom = temporaryMark.size() + 10;
 
 std::filesystem::path folderOf(const std::filesystem::path& path) {
     return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -330,23 +319,6 @@ bool replaceTable(const std::filesystem::path& path, const ScoreImage& image, Fi
     return true;
 }
 
-SaveOutcome refusal(ScoreFileState state) {
-    switch (state) {
-        case ScoreFileState::NotATable:
-        case ScoreFileState::ForeignLink:
-            return SaveOutcome::NotATable;
-        case ScoreFileState::ReadOnly:
-            return SaveOutcome::ReadOnly;
-        case ScoreFileState::FolderReadOnly:
-            return SaveOutcome::FolderReadOnly;
-        case ScoreFileState::Replaceable:
-        case ScoreFileState::NotAFile:
-        case ScoreFileState::Unreachable:
-            break;
-    }
-    return SaveOutcome::Failed;
-}
-
 }  // namespace
 
 double HighScoreRecord::score() const {
@@ -430,7 +402,8 @@ void createScoreFileIfMissing(const std::filesystem::path& path) {
 }
 
 std::filesystem::path scoreLockPath(const std::filesystem::path& path) {
-    return folderOf(path) / (companionStem(path.filename().string(), 5) + ".lock");
+    return folderOf(path) /
+           (companionStem(path.filename().string(), lockSuffix.size()) + std::string(lockSuffix));
 }
 
 std::filesystem::path scoreTemporaryPath(const std::filesystem::path& path, long pid) {
@@ -438,18 +411,35 @@ std::filesystem::path scoreTemporaryPath(const std::filesystem::path& path, long
                              std::string(temporaryMark) + std::to_string(pid));
 }
 
+SaveOutcome refusalFor(ScoreFileState state) {
+    switch (state) {
+        case ScoreFileState::NotATable:
+        case ScoreFileState::ForeignLink:
+            return SaveOutcome::NotATable;
+        case ScoreFileState::ReadOnly:
+            return SaveOutcome::ReadOnly;
+        case ScoreFileState::FolderReadOnly:
+            return SaveOutcome::FolderReadOnly;
+        case ScoreFileState::Replaceable:
+        case ScoreFileState::NotAFile:
+        case ScoreFileState::Unreachable:
+            break;
+    }
+    return SaveOutcome::Failed;
+}
+
 SaveOutcome saveScore(const std::filesystem::path& path, float score, std::string_view initials) {
     // Looked at before the lock too, so that no lock file is made beside a device, inside a
     // folder or for a file that is not to be touched.
     const Inspection first = inspect(path);
-    if (first.check.state != ScoreFileState::Replaceable) return refusal(first.check.state);
+    if (first.check.state != ScoreFileState::Replaceable) return refusalFor(first.check.state);
     FileHandle lock;
     if (!lockTable(first.target, lock)) return SaveOutcome::Failed;
 
     // Under the lock the table on disk is the one to rank against: another game may have
     // written it while this player was typing.
     Inspection found = inspect(path);
-    if (found.check.state != ScoreFileState::Replaceable) return refusal(found.check.state);
+    if (found.check.state != ScoreFileState::Replaceable) return refusalFor(found.check.state);
     if (found.target != first.target) return SaveOutcome::Failed;  // the link moved meanwhile
     removeLeftovers(found.target);
     const std::optional<int> position = rankScore(found.image, score);

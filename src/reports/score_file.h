@@ -102,6 +102,10 @@ enum class SaveOutcome {
     Failed,          // the file could not be read or replaced; the old file is untouched
 };
 
+// The outcome a save meets from a file found in `state` before it is written; Failed for a
+// replaceable one, which a save only fails on the way.
+SaveOutcome refusalFor(ScoreFileState state);
+
 // Ranks and inserts the entry under an exclusive lock against the table as it is on disk at
 // that moment, then replaces the file atomically: the new file is written in full beside the
 // old one, flushed and renamed over it. Bytes beyond the table are carried over unchanged.

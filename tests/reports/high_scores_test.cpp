@@ -254,12 +254,13 @@ TEST_P(UnsavableFile, ThePlayerIsToldInsteadOfAskedForInitials) {
     ASSERT_EQ(keys.seen.size(), 2u) << "initials were asked for";
 
     const Screen& summary = keys.seen[0];
-    EXPECT_EQ(summary.text(25, 7, 67),
-              "HIGH SCORE !  THE SCORE CANNOT BE SAVED.  PRESS ANY KEY TO CONTINUE");
-    EXPECT_EQ(coloursAt(summary, 25, 7), (CellColours{31, 0}));
-    EXPECT_EQ(coloursAt(summary, 25, 30), (CellColours{15, 0}));
+    EXPECT_EQ(summary.rowText(25),
+              "  HIGH SCORE ! NOT SAVED.  PRESS ANY KEY TO CONTINUE" + std::string(28, ' '));
+    EXPECT_EQ(coloursAt(summary, 25, 3), (CellColours{31, 0}));
+    EXPECT_EQ(coloursAt(summary, 25, 16), (CellColours{15, 0}));
+    EXPECT_EQ(coloursAt(summary, 25, 28), (CellColours{15, 0}));
     EXPECT_EQ(summary.cursorRow(), 25);
-    EXPECT_EQ(summary.cursorColumn(), 75);
+    EXPECT_EQ(summary.cursorColumn(), 54);
 
     const std::string notice = c.notice;
     EXPECT_EQ(t.screen.rowText(22), std::string((80 - notice.size()) / 2, ' ') + notice +

@@ -5,10 +5,11 @@
 
 namespace cap {
 
-std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings,
-                                     std::function<void()> ringBell) {
+std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings, std::function<void()> ringBell,
+                                     std::function<void(const std::string&)> wavTrouble) {
     if (!settings.wavFile.empty()) {
-        if (auto speaker = sound::openWavSpeaker(settings.wavFile, ringBell)) return speaker;
+        if (auto speaker = sound::openWavSpeaker(settings.wavFile, ringBell, std::move(wavTrouble)))
+            return speaker;
         return std::make_unique<sound::SilentSpeaker>(std::move(ringBell));
     }
     if (!settings.enabled) return std::make_unique<sound::SilentSpeaker>(std::move(ringBell));

@@ -25,12 +25,18 @@ void SequencedSpeaker::beep() {
 }
 
 std::unique_ptr<Speaker> openWavSpeaker(const std::filesystem::path& path,
-                                        std::function<void()> ringBell) {
-    auto writer = WavWriter::create(path, defaultSampleRate);
-    if (!writer) return nullptr;
+                                        std::function<void()> ringBell,
+                                        std::function<void(const std::string&)> trouble) {
+    std::string why;
+    auto writer = WavWriter::create(path, defaultSampleRate, &why);
+    if (!writer) {
+        if (trouble) trouble(why);
+        return nullptr;
+    }
     return std::make_unique<SequencedSpeaker>(
         std::make_unique<LogicalTimeSource>(),
-        std::make_unique<WavToneSink>(std::move(writer), defaultSampleRate), std::move(ringBell));
+        std::make_unique<WavToneSink>(std::move(writer), defaultSampleRate, std::move(trouble)),
+        std::move(ringBell));
 }
 
 }  // namespace cap::sound

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/sound/music_string.h"
 #include "console/sound/time_source.h"
@@ -44,8 +45,10 @@ class SilentSpeaker final : public Speaker {
 
 // The sound of the game written to a WAV file (48 kHz, mono, 16 bits) in the game's own time:
 // nothing waits in real time, and each sound follows the one before it in the file. nullptr
-// when the file cannot be created.
+// when the file cannot be created. `trouble` hears why the file cannot be created, or why it
+// stopped taking sound during the game, in words.
 std::unique_ptr<Speaker> openWavSpeaker(const std::filesystem::path& path,
-                                        std::function<void()> ringBell);
+                                        std::function<void()> ringBell,
+                                        std::function<void(const std::string&)> trouble = {});
 
 }  // namespace cap::sound
