@@ -245,7 +245,7 @@ TEST_F(WavFileTest, KeepsTheSilencesBetweenSoundsUpToTheLongestGap) {
     {
         auto time = std::make_unique<test::ScriptedTime>();
         test::ScriptedTime& clock = *time;
-        auto speaker = openWavSpeaker(path, nullptr, std::move(time));
+        auto speaker = openWavSpeaker(path, nullptr, {}, std::move(time));
         ASSERT_NE(speaker, nullptr);
         speaker->tone(440, 1.82);  // 0.1 s, starting at 0
         clock.spend(0.6);          // the game goes on for 0.6 s: 0.5 s of silence

@@ -5,8 +5,8 @@
 
 namespace cap {
 
-std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings,
-                                     std::function<void()> ringBell) {
+std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings, std::function<void()> ringBell,
+                                     std::function<void(const std::string&)> wavTrouble) {
     // Every output keeps the speaker's timing in real time, so that each screen stays as long
     // with sound, without it, and while it is recorded.
     const auto silence = [&ringBell] {
@@ -14,7 +14,7 @@ std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings,
                                         std::move(ringBell));
     };
     if (!settings.wavFile.empty()) {
-        if (auto speaker = sound::openWavSpeaker(settings.wavFile, ringBell,
+        if (auto speaker = sound::openWavSpeaker(settings.wavFile, ringBell, std::move(wavTrouble),
                                                  std::make_unique<sound::SteadyTimeSource>()))
             return speaker;
         return silence();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/speaker.h"
 
@@ -26,7 +27,9 @@ struct AudioSettings {
 //   duration, so each screen stays as long as it would with sound.
 //
 // Call before the terminal is taken over, so the audio library's own messages never reach the
-// game screen.
-std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings, std::function<void()> ringBell);
+// game screen. `wavTrouble` hears, in words, why the WAV file cannot be created (before this
+// returns) or why it stopped taking sound during the game.
+std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings, std::function<void()> ringBell,
+                                     std::function<void(const std::string&)> wavTrouble = {});
 
 }  // namespace cap

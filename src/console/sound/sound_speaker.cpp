@@ -32,11 +32,17 @@ std::unique_ptr<Speaker> openSilentSpeaker(std::unique_ptr<TimeSource> time,
 
 std::unique_ptr<Speaker> openWavSpeaker(const std::filesystem::path& path,
                                         std::function<void()> ringBell,
+                                        std::function<void(const std::string&)> trouble,
                                         std::unique_ptr<TimeSource> time) {
-    auto writer = WavWriter::create(path, defaultSampleRate);
-    if (!writer) return nullptr;
+    std::string why;
+    auto writer = WavWriter::create(path, defaultSampleRate, &why);
+    if (!writer) {
+        if (trouble) trouble(why);
+        return nullptr;
+    }
     // The speaker owns both; it lets go of the sink before the time the sink reads.
-    auto sink = std::make_unique<WavToneSink>(std::move(writer), *time, defaultSampleRate);
+    auto sink = std::make_unique<WavToneSink>(std::move(writer), *time, defaultSampleRate,
+                                              std::move(trouble));
     return std::make_unique<SequencedSpeaker>(std::move(time), std::move(sink),
                                               std::move(ringBell));
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/sound/music_string.h"
 #include "console/sound/time_source.h"
@@ -37,8 +38,11 @@ std::unique_ptr<Speaker> openSilentSpeaker(std::unique_ptr<TimeSource> time,
 // tone waits as on the speaker, and the file keeps the silences between sounds as they passed,
 // each cut to WavToneSink::longestGapSeconds. With the default time nothing waits in real time
 // and the sounds follow one another in the file. nullptr when the file cannot be created.
+// `trouble` hears why the file cannot be created, or why it stopped taking sound during the
+// game, in words.
 std::unique_ptr<Speaker> openWavSpeaker(
     const std::filesystem::path& path, std::function<void()> ringBell,
+    std::function<void(const std::string&)> trouble = {},
     std::unique_ptr<TimeSource> time = std::make_unique<LogicalTimeSource>());
 
 }  // namespace cap::sound
