@@ -35,14 +35,9 @@ void drawGameOver(Screen& screen) {
 }
 
 void playMilestoneTune(Speaker& speaker) {
-    struct Note {
-        double frequency;
-        double ticks;
-    };
     static constexpr Note tune[] = {{218, 2}, {291, 2}, {366, 2}, {436, 2.4}, {restFrequency, 2.4},
                                     {366, 2}, {436, 6}};
-    for (const Note& note : tune)
-        speaker.tone(note.frequency, note.ticks);
+    speaker.playNotes(tune);
 }
 
 }  // namespace

@@ -82,10 +82,10 @@ TEST_F(SequencerTest, ToneAfterSilenceStartsAtOnceWithoutMakingUpTheGap) {
 
 TEST_F(SequencerTest, ForegroundTuneReturnsAtItsEndBackgroundTuneAtOnce) {
     const std::vector<Tone> tune = {{330, 0.1}, {restFrequency, 0.05}, {440, 0.2}};
-    sequencer.play(tune, true);
+    sequencer.play(tune, ToneSequencer::Until::Ended);
     EXPECT_NEAR(time.now(), 0.35, 1e-12);
 
-    sequencer.play(tune, false);
+    sequencer.play(tune, ToneSequencer::Until::Queued);
     EXPECT_NEAR(time.now(), 0.35, 1e-12);
     EXPECT_NEAR(sequencer.endOfQueue(), 0.70, 1e-12);
     EXPECT_EQ(sink.tones.size(), 6u);
@@ -94,13 +94,29 @@ TEST_F(SequencerTest, ForegroundTuneReturnsAtItsEndBackgroundTuneAtOnce) {
 TEST_F(SequencerTest, LongTuneIsHandedOverOnlyShortlyBeforeEachToneSounds) {
     // Two hundred short notes: the sink must never be asked to hold the whole tune at once.
     std::vector<Tone> tune(200, Tone{440, 0.05});
-    sequencer.play(tune, true);
+    sequencer.play(tune, ToneSequencer::Until::Ended);
     double start = 0;
     for (std::size_t i = 0; i < tune.size(); ++i) {
         EXPECT_LE(start - sink.queuedAt[i], ToneSequencer::lookaheadSeconds + 0.05 + 1e-9) << i;
         start += 0.05;
     }
     EXPECT_NEAR(time.now(), 10.0, 1e-9);
+}
+
+// Notes given whole behave as the same tones given one by one (the game goes on once the last
+// one sounds), but each is in the sink before the one ahead of it ends: a game that is slow to
+// come back between two short notes cannot leave a gap in the tune.
+TEST_F(SequencerTest, NotesGivenWholeReturnAtTheLastStartWithEveryNoteQueuedInTime) {
+    const std::vector<Tone> notes = {
+        {327, 0.11}, {12767, 0.016}, {restFrequency, 0.016}, {327, 0.11}, {163, 0.27}};
+    sequencer.play(notes, ToneSequencer::Until::LastStarted);
+    double start = 0;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_LE(sink.queuedAt[i], std::max(start - 0.05, 0.0)) << i;
+        if (i + 1 < notes.size()) start += notes[i].seconds;
+    }
+    EXPECT_NEAR(time.now(), start, 1e-12);
+    EXPECT_NEAR(sequencer.endOfQueue(), start + 0.27, 1e-12);
 }
 
 TEST_F(SequencerTest, ToneWithoutDurationIsNeitherQueuedNorWaitedFor) {
@@ -173,6 +189,14 @@ TEST(SilentSpeaker, WaitsAsLongAndAsOftenAsASpeakerThatSounds) {
          [](Speaker& s) {
              for (const TickTone& t : milestoneTune)
                  s.tone(t.frequency, t.ticks);
+         },
+         12.8 / ticksPerSecond},
+        {"milestone tune given whole, back at its last note",
+         [](Speaker& s) {
+             std::vector<Note> notes;
+             for (const TickTone& t : milestoneTune)
+                 notes.push_back({t.frequency, t.ticks});
+             s.playNotes(notes);
          },
          12.8 / ticksPerSecond},
         {"both cash alarm tunes in the foreground",

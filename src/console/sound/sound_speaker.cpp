@@ -1,5 +1,7 @@
 #include "console/sound/sound_speaker.h"
 
+#include <vector>
+
 #include "console/sound/wav_writer.h"
 
 namespace cap::sound {
@@ -15,9 +17,18 @@ void SequencedSpeaker::tone(double frequency, double ticks) {
     sequencer_.tone(toneFromTicks(frequency, ticks));
 }
 
+void SequencedSpeaker::playNotes(std::span<const Note> notes) {
+    std::vector<Tone> tones;
+    tones.reserve(notes.size());
+    for (const Note& note : notes)
+        tones.push_back(toneFromTicks(note.frequency, note.ticks));
+    sequencer_.play(tones, ToneSequencer::Until::LastStarted);
+}
+
 void SequencedSpeaker::playMusic(std::string_view music) {
     const Tune tune = music_.read(music);
-    sequencer_.play(tune.tones, tune.foreground);
+    sequencer_.play(tune.tones,
+                    tune.foreground ? ToneSequencer::Until::Ended : ToneSequencer::Until::Queued);
 }
 
 void SequencedSpeaker::beep() {

@@ -18,6 +18,7 @@ class SequencedSpeaker final : public Speaker {
     SequencedSpeaker(std::unique_ptr<TimeSource> time, std::unique_ptr<ToneSink> sink,
                      std::function<void()> ringBell);
     void tone(double frequency, double ticks) override;
+    void playNotes(std::span<const Note> notes) override;
     void playMusic(std::string_view music) override;
     void beep() override;
 

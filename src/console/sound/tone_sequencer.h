@@ -33,9 +33,14 @@ class ToneSequencer {
 
     // Queues one tone and returns once it has started, so the caller goes on while it sounds.
     void tone(const Tone& tone);
-    // Queues a tune. In the foreground it returns when the tune has ended; in the background
-    // as soon as its last tone is queued.
-    void play(std::span<const Tone> tones, bool foreground);
+    // When a tune given whole lets the caller go on.
+    enum class Until {
+        Queued,       // as soon as its last tone is queued (a tune in the background)
+        LastStarted,  // once its last tone sounds, as tones given one by one would
+        Ended,        // when it has ended (a tune in the foreground)
+    };
+    // Queues a tune, each tone at most lookaheadSeconds ahead of its sounding.
+    void play(std::span<const Tone> tones, Until until);
     // When the last queued tone ends, in the time source's seconds.
     double endOfQueue() const { return end_; }
 
