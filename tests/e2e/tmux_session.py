@@ -4,6 +4,7 @@ screen (text and colours) and wait, with a time limit, until the screen shows wh
 Every session runs on its own tmux server (its own socket), so tests can run side by side and
 a failed test never leaves a game behind."""
 
+import itertools
 import os
 import re
 import shlex
@@ -123,9 +124,13 @@ def _apply_sgr(state, params):
 class Session:
     """One game in one tmux pane."""
 
+    # Sessions one after another in one test each get a socket of their own: a new server on
+    # the socket of one just killed can meet the old one still going away.
+    _made = itertools.count()
+
     def __init__(self, name, width=80, height=25, term="tmux-256color"):
         self.width, self.height = width, height
-        self.socket = f"capitalium-e2e-{name}-{os.getpid()}"
+        self.socket = f"capitalium-e2e-{name}-{os.getpid()}-{next(Session._made)}"
         self._dir = tempfile.TemporaryDirectory(prefix="capitalium-e2e-")
         self.conf = os.path.join(self._dir.name, "tmux.conf")
         with open(self.conf, "w") as f:
