@@ -4,11 +4,9 @@
 
 #include "accounting/revaluation.h"
 #include "app/game.h"
-#include "app/game_flow.h"
 #include "app/palette.h"
 #include "economy/rates.h"
 #include "market/portfolio.h"
-#include "reports/endings.h"
 
 namespace cap {
 namespace {
@@ -17,12 +15,11 @@ constexpr float stocksLiquidity = 97;
 constexpr float oilGasLiquidity = 80;
 
 // The moving marker on row 20 and the waiting message, once per holding.
-void showProgress(Game& game) {
-    GameState& s = game.state;
+void showProgress(Game& game, int markerColumn) {
+    const GameState& s = game.state;
     Screen& screen = game.screen;
-    s.progressColumn += 1;
     screen.write(20, 1, std::string(49, ' '));
-    screen.write(20, s.progressColumn, "\x08");
+    screen.write(20, markerColumn, "\x08");
     setMonitorColours(game, {colour::red, colour::black, colour::blue},
                       {colour::grey, colour::black});
     screen.write(22, 28, "PROCESSING, PLEASE WAIT ");
@@ -35,7 +32,7 @@ void showProgress(Game& game) {
 
 }  // namespace
 
-void runYearEnd(Game& game) {
+YearEnd runYearEnd(Game& game) {
     GameState& s = game.state;
     const float moneyMarketRate = s.economy.moneyMarketRate;
     s.year += 1;
@@ -49,13 +46,12 @@ void runYearEnd(Game& game) {
         s.stocksValue = 0;
         s.oilGasValue = 0;
         s.debt = 0;
-        s.progressColumn = 0;
         for (int row = 1; row <= s.holdingCount; ++row) {
             Holding h = game.portfolio.load(row);
             if (h.term == 0) h.term = 1;
             // A value driven below zero last year was counted then; from now on it is worthless.
             if (h.marketValue < 0) h.marketValue = 0;
-            showProgress(game);
+            showProgress(game, row);
             revalueHolding(h, s.economy, game.random);
             serviceLoan(h, s.year);
             totalNcf += h.ncf;
@@ -78,23 +74,14 @@ void runYearEnd(Game& game) {
         }
         // With holdings, a negative balance is charged the money-market rate as well.
         yearInterest = s.cash * moneyMarketRate / 100;
+        // The marker goes; the key prompt that follows covers the waiting message.
+        game.screen.write(20, s.holdingCount, " ");
     }
 
     s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;
     recomputeNetWorth(s);
-    if (s.netWorth < 0) {
-        // The economy update's pause never comes in this year, yet its WIRENOTE holds the
-        // expenses that ended the game: the player reads them before the bankruptcy screen.
-        pauseAfterYearEnd(game);
-        showBankruptcy(game);
-    }
     s.offersStarted = false;
-}
-
-void pauseAfterYearEnd(Game& game) {
-    const int marker = game.state.progressColumn;
-    if (marker >= 1) game.screen.write(20, marker, " ");
-    pauseForKeyAt(game, 22);
+    return s.netWorth < 0 ? YearEnd::Bankrupt : YearEnd::Settled;
 }
 
 void serviceLoan(Holding& h, int year) {

@@ -6,12 +6,12 @@ namespace cap {
 
 class Game;
 
+enum class YearEnd { Settled, Bankrupt };
+
 // The year-end accounting: the year advances, holdings are revalued and serviced, totals are
-// summed afresh, cash earns interest, NCF and savings; a negative net worth is bankruptcy.
-void runYearEnd(Game& game);
-// The key pause that ends a year end: the progress marker goes and the prompt covers the
-// waiting message, with the WIRENOTE of the year still above it.
-void pauseAfterYearEnd(Game& game);
+// summed afresh, cash earns interest, NCF and savings. A net worth below zero is bankruptcy.
+// Shows its progress below the WIRENOTE, and leaves nothing of it but the waiting message.
+YearEnd runYearEnd(Game& game);
 // Recomputes the remaining loan of a holding in the given year.
 void serviceLoan(Holding& holding, int year);
 

@@ -4,12 +4,18 @@
 #include "app/game.h"
 #include "app/palette.h"
 #include "app/title_screens.h"
+#include "console/milestones.h"
+#include "console/number_text.h"
+#include "console/pauses.h"
 #include "console/status_header.h"
 #include "economy/economy.h"
 #include "events/wirenote.h"
 #include "market/review.h"
 #include "market/year_menu.h"
 #include "reports/endings.h"
+#include "reports/final_summary.h"
+#include "reports/five_year_report.h"
+#include "reports/high_scores.h"
 
 namespace cap {
 
@@ -42,18 +48,15 @@ void askMonitorType(Game& game) {
     }
 }
 
-void endGame() {
-    throw GameEnded{};
+void playForever(Game& game) {
+    // A new game after every high-score table, until the keyboard reports its end.
+    for (;;)
+        playGame(game);
 }
 
-void playForever(Game& game) {
-    for (;;) {
-        try {
-            startGame(game);
-        } catch (const GameEnded&) {
-            // The high-score table asked for a new game: go round again.
-        }
-    }
+void playGame(Game& game) {
+    startGame(game);
+    endGame(game, playYears(game));
 }
 
 void startGame(Game& game) {
@@ -70,50 +73,70 @@ void startGame(Game& game) {
     screen.setColours(colour::white, colour::black, colour::blue);
     drawStatusHeader(game);
     askMonitorType(game);
-    runYearCycle(game);
 }
 
-void runYearCycle(Game& game) {
+GameEnd playYears(Game& game) {
     GameState& s = game.state;
+    // Year 1 begins at its menu; every later year with its year end.
     for (;;) {
-        runYearMenu(game);
+        while (runYearMenu(game) == MenuExit::Review) {
+            showStatusHeader(game);
+            if (openReview(game) == ReviewEnd::Bankrupt) return GameEnd::Bankrupt;
+        }
         drawWirenote(game);
-        s.headerRow = 3;
-        s.valueRow = 4;
-        runYearEnd(game);
+        if (runYearEnd(game) == YearEnd::Bankrupt) {
+            // The economy update's pause never comes in this year, yet its WIRENOTE holds the
+            // expenses that ended the game: the player reads them before the bankruptcy screen.
+            pauseForKeyAt(game, 22);
+            return GameEnd::Bankrupt;
+        }
         updateEconomy(game);
-        drawStatusHeader(game);
-        openReview(game);
+        if (s.completedYear >= lastYear) return GameEnd::Completed;
+        if (fiveYearReportDue(s.completedYear)) {
+            showFiveYearReport(game);
+            pauseForKeyAt(game, 25);
+        }
+        setNormalColours(game);
+        game.screen.clear();
+        showStatusHeader(game);
+        if (openReview(game) == ReviewEnd::Bankrupt) return GameEnd::Bankrupt;
     }
 }
 
-void openReview(Game& game) {
+ReviewEnd openReview(Game& game) {
     GameState& s = game.state;
     for (;;) {
-        if (s.netWorth < 0) showBankruptcy(game);
-        if (selfEmployedMilestoneDue(s)) showSelfEmployedMilestone(game);
+        if (s.netWorth < 0) return ReviewEnd::Bankrupt;
+        announceSelfEmploymentIfDue(game);
         if (s.holdingCount == 0) {
             pauseForKey(game);
-            return;
+            return ReviewEnd::Finished;
         }
         // A sale redraws the header and the review starts over from its first page.
-        if (reviewHoldings(game) == ReviewOutcome::Finished) return;
+        switch (reviewHoldings(game)) {
+            case ReviewOutcome::Finished:
+                return ReviewEnd::Finished;
+            case ReviewOutcome::Bankrupt:
+                return ReviewEnd::Bankrupt;
+            case ReviewOutcome::Sold:
+                break;
+        }
     }
 }
 
-void pauseForKey(Game& game) {
-    game.screen.write(22, 28, "PRESS ANY KEY TO CONTINUE");
-    waitForAnyKey(game);
-}
-
-void pauseForKeyAt(Game& game, int row) {
-    game.screen.write(row, 28, "PRESS ANY KEY TO CONTINUE");
-    game.screen.moveCursor(row, 54);
-    waitForAnyKey(game);
-}
-
-void waitForAnyKey(Game& game) {
-    (void)game.keyboard.readKey();
+void endGame(Game& game, GameEnd end) {
+    ScoreNotice notice = ScoreNotice::None;
+    switch (end) {
+        case GameEnd::Bankrupt:
+            // A bankrupt game only sees the table; it never enters it.
+            showBankruptcy(game);
+            break;
+        case GameEnd::Completed:
+            game.state.netWorth = wholeDollars(game.state.netWorth);
+            notice = showFinalSummary(game);
+            break;
+    }
+    showHighScoreTable(game, notice);
 }
 
 }  // namespace cap

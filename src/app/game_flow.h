@@ -4,37 +4,35 @@ namespace cap {
 
 class Game;
 
-// Thrown when a game has ended (after the high-score table) so that control unwinds to the one
-// loop that starts the next game. Nothing calls itself to start over.
-struct GameEnded {};
+// How a game ended.
+enum class GameEnd { Bankrupt, Completed };
 
-// Ends the current game; the top-level loop then starts a new one at the title screen.
-[[noreturn]] void endGame();
-
-// Runs games one after another until the keyboard reports that no key will ever come
-// (InputClosed), which it lets through to the caller.
+// Runs games one after another, each from the title screen to its high-score table. Only the
+// keyboard ends it, by reporting that no key will ever come (InputClosed), which it lets
+// through to the caller.
 void playForever(Game& game);
 
-// The start-up of one game, then its yearly cycle. Leaves only by GameEnded or InputClosed.
+// One game: the start-up, the years, and its end with the high-score table.
+void playGame(Game& game);
+
+// The start-up of a game: title and welcome screens, a fresh state, the first status header and
+// the monitor question.
 void startGame(Game& game);
 
 // The monitor question over the first status header: waits for "1" (monochrome) or "2"
 // (colour), sets colorMonitor and leaves the chosen palette in force.
 void askMonitorType(Game& game);
 
-// The yearly cycle, entered at the year menu of year 1.
-void runYearCycle(Game& game);
+// The twenty years, from the year menu of year 1, until bankruptcy or the last year end.
+GameEnd playYears(Game& game);
+
+enum class ReviewEnd { Finished, Bankrupt };
 
 // The yearly review with its bankruptcy and milestone tests; starts over after every sale.
-void openReview(Game& game);
+ReviewEnd openReview(Game& game);
 
-// "PRESS ANY KEY TO CONTINUE" on row 22 and a wait for one key.
-void pauseForKey(Game& game);
-// "PRESS ANY KEY TO CONTINUE" from column 28 of a row, the cursor just after it, and a wait
-// for one key.
-void pauseForKeyAt(Game& game, int row);
-
-// Waits for one key, which is thrown away.
-void waitForAnyKey(Game& game);
+// The end of a game: the bankruptcy screen, or the final summary with the entry into the
+// table; then the high-score table.
+void endGame(Game& game, GameEnd end);
 
 }  // namespace cap

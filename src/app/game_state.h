@@ -38,10 +38,7 @@ struct GameState {
     bool largeChartScale = false;
 
     // Display.
-    int headerRow = 3;
-    int valueRow = 4;
     bool colorMonitor = false;
-    int progressColumn = 0;
 
     // Milestones.
     bool selfEmployed = false;

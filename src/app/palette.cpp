@@ -4,7 +4,8 @@
 
 namespace cap {
 
-void setMonitorColours(Game& game, ColourMonitorColours onColour, MonochromeColours onMonochrome) {
+void setMonitorColours(const Game& game, ColourMonitorColours onColour,
+                       MonochromeColours onMonochrome) {
     if (game.state.colorMonitor) {
         game.screen.setColours(onColour.foreground, onColour.background, onColour.border);
     } else {
@@ -12,22 +13,22 @@ void setMonitorColours(Game& game, ColourMonitorColours onColour, MonochromeColo
     }
 }
 
-void setNormalColours(Game& game) {
+void setNormalColours(const Game& game) {
     setMonitorColours(game, {colour::white, colour::blue, colour::blue},
                       {colour::grey, colour::black});
 }
 
-void setBalanceValueColours(Game& game) {
+void setBalanceValueColours(const Game& game) {
     setMonitorColours(game, {colour::grey, colour::blue, colour::blue},
                       {colour::grey, colour::black});
 }
 
-void setBoughtOfferColours(Game& game) {
+void setBoughtOfferColours(const Game& game) {
     setMonitorColours(game, {colour::white, colour::red, colour::blue},
                       {colour::black, colour::grey});
 }
 
-void setRiskLineColours(Game& game) {
+void setRiskLineColours(const Game& game) {
     setMonitorColours(game, {colour::lightCyan, colour::blue, colour::blue},
                       {colour::black, colour::grey});
 }

@@ -15,12 +15,13 @@ struct MonochromeColours {
     int foreground;
     int background;
 };
-void setMonitorColours(Game& game, ColourMonitorColours onColour, MonochromeColours onMonochrome);
+void setMonitorColours(const Game& game, ColourMonitorColours onColour,
+                       MonochromeColours onMonochrome);
 
 // The colours of the two palettes, by role. Each sets the colours in force on the screen.
-void setNormalColours(Game& game);        // (15, 1, 1) or (7, 0)
-void setBalanceValueColours(Game& game);  // (7, 1, 1) or the normal colours
-void setBoughtOfferColours(Game& game);   // (15, 4, 1) or (0, 7)
-void setRiskLineColours(Game& game);      // (11, 1, 1) or (0, 7)
+void setNormalColours(const Game& game);        // (15, 1, 1) or (7, 0)
+void setBalanceValueColours(const Game& game);  // (7, 1, 1) or the normal colours
+void setBoughtOfferColours(const Game& game);   // (15, 4, 1) or (0, 7)
+void setRiskLineColours(const Game& game);      // (11, 1, 1) or (0, 7)
 
 }  // namespace cap

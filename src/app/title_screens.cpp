@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/game.h"
-#include "app/game_flow.h"
+#include "console/pauses.h"
 
 namespace cap {
 namespace {

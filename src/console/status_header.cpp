@@ -4,16 +4,14 @@
 
 #include "app/game.h"
 #include "app/palette.h"
+#include "console/milestones.h"
 #include "console/number_text.h"
-#include "reports/endings.h"
 
 namespace cap {
 namespace {
 
-constexpr float millionThreshold = 1000000;
-
 // Row 25 is written piece by piece and never gets a line end, so the screen cannot scroll.
-void writeEconomyLine(Game& game) {
+void writeEconomyLine(const Game& game) {
     const EconomyState& e = game.state.economy;
     Screen& screen = game.screen;
     screen.write(25, 3, "ECON CLMT: " + e.climateName);
@@ -24,30 +22,24 @@ void writeEconomyLine(Game& game) {
 
 }  // namespace
 
-void drawStatusHeader(Game& game) {
-    Screen& screen = game.screen;
-    GameState& s = game.state;
-    screen.clear();
-    if (selfEmployedMilestoneDue(s)) showSelfEmployedMilestone(game);
-    screen.clear();
-    // The banner holds itself for a moment, without a key wait; the clear below takes it away.
-    if (!s.millionReached && s.netWorth > millionThreshold) showMillionBanner(game);
-    screen.clear();
-    writeEconomyLine(game);
-    screen.write(1, 38, "YEAR" + formatNumber(static_cast<float>(s.year)));
-    drawBalanceBlock(game);
-}
-
-void drawMenuHeader(Game& game) {
+void drawStatusHeader(const Game& game) {
     game.screen.clear();
     writeEconomyLine(game);
-    drawBalanceBlock(game);
+    game.screen.write(1, 38, "YEAR" + formatNumber(static_cast<float>(game.state.year)));
+    drawBalanceBlock(game, BalanceRows::Yearly);
 }
 
-void drawBalanceBlock(Game& game) {
+void drawMenuHeader(const Game& game) {
+    game.screen.clear();
+    writeEconomyLine(game);
+    drawBalanceBlock(game, BalanceRows::Menu);
+}
+
+void drawBalanceBlock(const Game& game, BalanceRows rows) {
     Screen& screen = game.screen;
-    GameState& s = game.state;
-    const int labelRow = s.headerRow;
+    const GameState& s = game.state;
+    const int labelRow = rows == BalanceRows::Yearly ? 3 : 1;
+    const int valueRow = labelRow + 1;
     screen.write(labelRow, 4, "CASH");
     screen.write(labelRow, 14, "REAL ESTATE");
     screen.write(labelRow, 30, "STKS/BNDS    ");
@@ -57,26 +49,35 @@ void drawBalanceBlock(Game& game) {
     screen.write(labelRow + 2, 1, std::string(79, '-') + " ");
 
     if (s.colorMonitor) setBalanceValueColours(game);
-    screen.write(s.valueRow, 2, std::string(75, ' '));
+    screen.write(valueRow, 2, std::string(75, ' '));
 
     struct Amount {
-        float& value;
+        float value;
         int column;
-        // A category total is never shown below zero. It keeps its value, though: a holding
-        // that fell below nothing is still in the books, and its sale takes that value out.
-        bool category;
+        bool category;  // never shown below zero
     };
     const Amount amounts[] = {
         {s.cash, 2, false},        {s.realEstateValue, 15, true}, {s.stocksValue, 30, true},
         {s.oilGasValue, 44, true}, {s.debt, 55, false},           {s.netWorth, 67, false},
     };
     for (const Amount& a : amounts) {
-        a.value = wholeDollars(a.value);
         const float shown = a.category && a.value < 0 ? 0.0f : a.value;
-        screen.write(s.valueRow, a.column, formatNumber(shown));
+        screen.write(valueRow, a.column, formatNumber(shown));
     }
 
     if (s.colorMonitor) setNormalColours(game);
+}
+
+void roundBalances(GameState& s) {
+    for (float* amount :
+         {&s.cash, &s.realEstateValue, &s.stocksValue, &s.oilGasValue, &s.debt, &s.netWorth})
+        *amount = wholeDollars(*amount);
+}
+
+void showStatusHeader(Game& game) {
+    announceMilestones(game);
+    roundBalances(game.state);
+    drawStatusHeader(game);
 }
 
 }  // namespace cap

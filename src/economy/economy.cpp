@@ -1,19 +1,14 @@
 #include "economy/economy.h"
 
-#include "accounting/year_end.h"
 #include "app/game.h"
-#include "app/game_flow.h"
-#include "app/palette.h"
+#include "console/pauses.h"
 #include "console/random.h"
 #include "economy/rates.h"
-#include "reports/final_summary.h"
-#include "reports/five_year_report.h"
 
 namespace cap {
 namespace {
 
 constexpr float largeChartThreshold = 500000;
-constexpr int lastYear = 20;
 
 // A draw of 0 to 99 in which 0 counts as 1.
 int percentDrawAtLeastOne(Random& random) {
@@ -53,21 +48,13 @@ void updateEconomy(Game& game) {
     GameState& s = game.state;
     drawNewClimateAndRates(game);
 
-    pauseAfterYearEnd(game);
+    // Below the WIRENOTE, over the year end's waiting message.
+    pauseForKeyAt(game, 22);
 
     s.completedYear = s.year - 1;
     if (s.completedYear >= 1 && s.completedYear <= lastYear)
         s.netWorthHistory[static_cast<std::size_t>(s.completedYear)] = s.netWorth;
     if (s.netWorth > largeChartThreshold) s.largeChartScale = true;
-
-    if (s.completedYear >= lastYear) showFinalSummary(game);
-    if (s.completedYear == 5 || s.completedYear == 10 || s.completedYear == 15) {
-        showFiveYearReport(game);
-        pauseForKeyAt(game, 25);
-    }
-
-    setNormalColours(game);
-    game.screen.clear();
 }
 
 }  // namespace cap

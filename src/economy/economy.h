@@ -4,8 +4,11 @@ namespace cap {
 
 class Game;
 
-// The yearly economy update: climate, certainty, rates, the key pause, the net-worth history,
-// and the five-year report or the final summary where they are due.
+// The years a game lasts.
+inline constexpr int lastYear = 20;
+
+// The yearly economy update: climate, certainty, rates, the key pause below the WIRENOTE, and
+// the net worth of the year just completed into the history.
 void updateEconomy(Game& game);
 
 }  // namespace cap

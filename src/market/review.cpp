@@ -43,10 +43,7 @@ void drawPageHeading(Game& game, ListingPosition& at) {
 }
 
 void startNextPage(Game& game, ListingPosition& at) {
-    GameState& s = game.state;
-    s.headerRow = 3;
-    s.valueRow = 4;
-    drawStatusHeader(game);
+    showStatusHeader(game);
     game.screen.write(1, 4, "PAGE" + formatNumber(static_cast<float>(at.pageNumber)));
     drawPageHeading(game, at);
 }

@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "app/game.h"
-#include "app/game_flow.h"
 #include "console/entry.h"
 #include "console/number_text.h"
+#include "console/pauses.h"
 #include "console/status_header.h"
 #include "market/offer.h"
 #include "market/portfolio.h"
 #include "market/year_menu.h"
-#include "reports/endings.h"
 
 namespace cap {
 namespace {
@@ -107,7 +106,7 @@ ReviewOutcome askToSell(Game& game) {
     Screen& screen = game.screen;
     for (;;) {
         screen.write(questionRow, questionColumn, std::string(47, ' '));
-        if (s.netWorth < 0) showBankruptcy(game);
+        if (s.netWorth < 0) return ReviewOutcome::Bankrupt;
         screen.write(questionRow, questionColumn, "SELL AN INVESTMENT (Y/N) ?");
         const std::string answer = readEntry(game, EntryKind::SellAnswer);
         if (isNo(answer)) {
@@ -135,14 +134,12 @@ void sellHolding(Game& game, int item) {
     categoryTotal(s, sold.category) -= sold.marketValue;
     recomputeNetWorth(s);
 
-    s.headerRow = 3;
-    s.valueRow = 4;
-    drawStatusHeader(game);
+    showStatusHeader(game);
     showSummary(game, sold, salePrice, saleProceeds);
     removeHolding(game, item);
 
     pauseForKeyAt(game, questionRow);
-    drawStatusHeader(game);
+    showStatusHeader(game);
 }
 
 }  // namespace cap

@@ -8,7 +8,8 @@ namespace cap {
 
 class Game;
 
-// The sell question at the end of a listing; forced while cash is negative.
+// The sell question at the end of a listing; forced while cash is negative. A net worth below
+// zero ends it at once.
 ReviewOutcome askToSell(Game& game);
 // Settles the sale of one item, shows the summary and removes the holding.
 void sellHolding(Game& game, int item);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/game_flow.h"
 #include "app/palette.h"
 #include "console/entry.h"
 #include "console/number_text.h"
@@ -62,8 +61,7 @@ void buildMenu(Game& game) {
     // A new year's menu starts with nothing bought; a menu rebuilt after a review keeps it.
     if (!s.offersStarted) s.boughtOffer = {};
     s.offersStarted = true;
-    s.headerRow = 1;
-    s.valueRow = 2;
+    roundBalances(s);
     drawMenuHeader(game);
 
     for (int n = 1; n <= 3; ++n) {
@@ -103,12 +101,9 @@ void buy(Game& game, int position) {
     s.cash -= offer.cashRequired;
     categoryTotal(s, offer.category) += offer.marketValue;
     recomputeNetWorth(s);
-    s.headerRow = 1;
-    s.valueRow = 2;
-    drawBalanceBlock(game);
+    roundBalances(s);
+    drawBalanceBlock(game, BalanceRows::Menu);
 }
-
-enum class MenuExit { Advance, Review };
 
 // The selection prompt, repeated through purchases until the player advances or reviews.
 MenuExit selectFromMenu(Game& game) {
@@ -141,18 +136,12 @@ MenuExit selectFromMenu(Game& game) {
 
 }  // namespace
 
-void runYearMenu(Game& game) {
-    GameState& s = game.state;
-    // Every review comes back to a rebuilt menu with the same offers.
-    for (;;) {
-        buildMenu(game);
-        if (selectFromMenu(game) == MenuExit::Advance) return;
-        s.headerRow = 3;
-        s.valueRow = 4;
-        drawStatusHeader(game);
-        openReview(game);
-        s.redisplayOffers += 1;
-    }
+MenuExit runYearMenu(Game& game) {
+    buildMenu(game);
+    const MenuExit exit = selectFromMenu(game);
+    // After the review the menu comes back, rebuilt, with the same offers.
+    if (exit == MenuExit::Review) game.state.redisplayOffers += 1;
+    return exit;
 }
 
 bool checkCashRequired(Game& game, const Offer& offer) {

@@ -5,8 +5,13 @@ namespace cap {
 class Game;
 struct Offer;
 
-// The year menu: three offers, purchases and reviews until the player advances.
-void runYearMenu(Game& game);
+// How the player leaves the year menu: on to the next year, or to review the holdings, after
+// which the menu is shown again with the same offers.
+enum class MenuExit { Advance, Review };
+
+// The year menu: the year's three offers (drawn afresh unless the menu comes back after a
+// review) and purchases, until the player advances or asks for the review.
+MenuExit runYearMenu(Game& game);
 
 // Whether cash covers the offer's cost; when it does not, sounds the "CASH REQUIRED !!" alarm.
 bool checkCashRequired(Game& game, const Offer& offer);

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/game_flow.h"
 #include "app/palette.h"
 #include "console/number_text.h"
+#include "console/pauses.h"
 #include "reports/high_scores.h"
 
 namespace cap {
@@ -38,9 +38,9 @@ int summaryColumnCells(float netWorth) {
     return cells;
 }
 
-void showFinalSummary(Game& game) {
+ScoreNotice showFinalSummary(Game& game) {
     Screen& screen = game.screen;
-    GameState& s = game.state;
+    const GameState& s = game.state;
 
     screen.clear();
     screen.setColours(colour::lightBlue, colour::black, colour::black);
@@ -48,7 +48,6 @@ void showFinalSummary(Game& game) {
     screen.write(1, 70, "CAPITALIUM");
     screen.setColours(colour::lightGreen, colour::black, colour::black);
     screen.write(1, 29, "FINAL SUMMARY OF NET WORTH");
-    s.netWorth = wholeDollars(s.netWorth);
     screen.write(3, 36, "$" + formatNumber(s.netWorth));
 
     setChartColours(screen);
@@ -76,7 +75,7 @@ void showFinalSummary(Game& game) {
         screen.moveCursor(25, 54);
     }
     waitForAnyKey(game);
-    showHighScoreTable(game, entry.notice);
+    return entry.notice;
 }
 
 }  // namespace cap

@@ -51,6 +51,10 @@ int fiveYearBarEnd(float netWorth, bool largeScale) {
     return static_cast<int>(units) + 4;
 }
 
+bool fiveYearReportDue(int completedYear) {
+    return completedYear == 5 || completedYear == 10 || completedYear == 15;
+}
+
 void showFiveYearReport(Game& game) {
     Screen& screen = game.screen;
     const GameState& s = game.state;

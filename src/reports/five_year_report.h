@@ -4,7 +4,9 @@ namespace cap {
 
 class Game;
 
-// The bar chart of the last five years' net worth, after years 5, 10 and 15.
+// Whether the report follows the year just completed: after years 5, 10 and 15.
+bool fiveYearReportDue(int completedYear);
+// The bar chart of the last five years' net worth.
 void showFiveYearReport(Game& game);
 
 // The last column of a bar of the report (the first is 7 or 8, after the year label): four

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/game_flow.h"
 #include "app/palette.h"
 #include "console/number_text.h"
+#include "console/pauses.h"
 #include "reports/score_file.h"
 
 namespace cap {
@@ -130,6 +130,8 @@ ScoreEntry enterHighScore(Game& game) {
 
 void showHighScoreTable(Game& game, ScoreNotice notice) {
     Screen& screen = game.screen;
+    // After a bankruptcy this is the first look at the file: a missing one starts empty.
+    createScoreFileIfMissing(game.scoresPath);
     setMonitorColours(game, {colour::white, colour::blue, colour::blue},
                       {colour::white, colour::black});
     screen.clear();
@@ -161,7 +163,6 @@ void showHighScoreTable(Game& game, ScoreNotice notice) {
     screen.write(23, 20, "PRESS ANY KEY FOR A NEW FINANCIAL CHALLENGE");
     screen.moveCursor(23, 54);
     waitForAnyKey(game);
-    endGame();
 }
 
 }  // namespace cap

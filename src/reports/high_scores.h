@@ -27,7 +27,7 @@ struct ScoreEntry {
 // is ranked again under the lock before it is written.
 ScoreEntry enterHighScore(Game& game);
 
-// The table of the ten best results, a key wait, and a new game. Never returns.
-[[noreturn]] void showHighScoreTable(Game& game, ScoreNotice notice = ScoreNotice::None);
+// The table of the ten best results and its key wait; a new game follows.
+void showHighScoreTable(Game& game, ScoreNotice notice = ScoreNotice::None);
 
 }  // namespace cap

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -9,9 +10,11 @@
 #include <vector>
 
 #include "app/game.h"
+#include "console/pauses.h"
 #include "probe_keyboard.h"
 #include "support/builders.h"
 #include "support/test_game.h"
+#include "support/watching_services.h"
 
 namespace cap {
 namespace {
@@ -56,10 +59,7 @@ void playSomeYears(Game& game) {
     s.netWorthHistory[5] = 300000;
     s.completedYear = 13;
     s.largeChartScale = true;
-    s.headerRow = 1;
-    s.valueRow = 2;
     s.colorMonitor = true;
-    s.progressColumn = 40;
     s.selfEmployed = true;
     s.millionReached = true;
     s.offersStarted = true;
@@ -94,9 +94,6 @@ void expectFreshGame(const Game& game) {
     EXPECT_EQ(s.netWorthHistory, fresh.netWorthHistory);
     EXPECT_EQ(s.completedYear, 0);
     EXPECT_FALSE(s.largeChartScale);
-    EXPECT_EQ(s.headerRow, 3);
-    EXPECT_EQ(s.valueRow, 4);
-    EXPECT_EQ(s.progressColumn, 0);
     EXPECT_FALSE(s.selfEmployed);
     EXPECT_FALSE(s.millionReached);
     EXPECT_FALSE(s.offersStarted);
@@ -179,22 +176,41 @@ TEST(StartGame, NewGameForgetsEverythingOfTheLastOne) {
 
 TEST(PlayForever, AnEndedGameStartsAgainAtTheTitleAndAsksTheMonitorTypeAgain) {
     ProbeGame p;
-    p.keys.type("ab");
-    // The first game runs its course; its end unwinds as the high-score table ends it.
+    p.keys.type("ab2");
+    // At the year-1 menu the game takes a turn for the worse: advancing ends it in bankruptcy,
+    // seen through the WIRENOTE's pause, the bankruptcy screen and the high-score table.
     p.keys.then([&]() -> Key {
         playSomeYears(p.game);
-        endGame();
+        p.state.cash = -1e9f;
+        return Key::character('4');
     });
+    p.keys.type("\r   ");
     p.keys.type("cd");
     EXPECT_THROW(playForever(p.game), InputClosed);
 
-    ASSERT_EQ(p.keys.seen.size(), 6u);
+    ASSERT_EQ(p.keys.seen.size(), 11u);
     expectMonitorQuestion(p.keys.seen[2]);
-    EXPECT_EQ(p.keys.seen[3].text(23, 26, 27), "(press any key to continue)")
-        << dumpScreen(p.keys.seen[3]);
-    EXPECT_EQ(p.keys.seen[3].border(), 1);
-    expectMonitorQuestion(p.keys.seen[5]);
+    EXPECT_EQ(p.keys.seen[6].text(10, 35, 10), "BANKRUPTCY") << dumpScreen(p.keys.seen[6]);
+    EXPECT_EQ(p.keys.seen[7].text(6, 32, 17), "HIGHEST NET WORTH") << dumpScreen(p.keys.seen[7]);
+    EXPECT_EQ(p.keys.seen[8].text(23, 26, 27), "(press any key to continue)")
+        << dumpScreen(p.keys.seen[8]);
+    EXPECT_EQ(p.keys.seen[8].border(), 1);
+    expectMonitorQuestion(p.keys.seen[10]);
     expectFreshGame(p.game);
+}
+
+TEST(PlayYears, ABankruptYearEndEndsTheYearsWithItsWirenoteShown) {
+    ProbeGame p;
+    p.state.colorMonitor = true;
+    p.t.screen.setColours(15, 1, 1);
+    // The year-1 menu: advance with no money left.
+    p.state.cash = -1e9f;
+    p.keys.type("4\r ");
+    EXPECT_EQ(playYears(p.game), GameEnd::Bankrupt);
+    ASSERT_EQ(p.keys.seen.size(), 3u);
+    EXPECT_NE(p.keys.seen[2].rowText(2).find("WIRENOTE"), std::string::npos)
+        << dumpScreen(p.keys.seen[2]);
+    EXPECT_EQ(p.keys.seen[2].text(22, 28, 25), "PRESS ANY KEY TO CONTINUE");
 }
 
 class MonitorQuestion : public ::testing::Test {
@@ -282,7 +298,7 @@ TEST_P(OpenReviewWithoutHoldings, IsOnlyTheKeyPauseOnRow22) {
     // A key for the milestone screen, if it comes, and one for the pause.
     t.keys.type("x").extended(scancode::down);
 
-    openReview(t.game);
+    EXPECT_EQ(openReview(t.game), ReviewEnd::Finished);
 
     EXPECT_EQ(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
     EXPECT_EQ(t.state.selfEmployed, GetParam().selfEmployedAfter);
@@ -294,24 +310,68 @@ INSTANTIATE_TEST_SUITE_P(NetWorths, OpenReviewWithoutHoldings,
                          ::testing::Values(ReviewCase{"ZeroIsNotBankrupt", 0, false},
                                            ReviewCase{"StartingNetWorth", 105000, false},
                                            ReviewCase{"ExactlyHalfMillion", 500000, false},
+                                           ReviewCase{"JustOverHalfMillion", 500000.03f, true},
                                            ReviewCase{"OverHalfMillion", 500001, true}),
                          [](const ::testing::TestParamInfo<ReviewCase>& review) {
                              return std::string(review.param.name);
                          });
+
+TEST(EndGame, BankruptcyShowsItsScreenThenTheTableWithoutAskingInitials) {
+    test::TestGame t;
+    t.useColour(true);
+    std::filesystem::copy_file(std::string(CAPITALIUM_FIXTURES) + "/scores/full.in",
+                               t.game.scoresPath);
+    const auto before = std::filesystem::file_size(t.game.scoresPath);
+    t.state.netWorth = 5e6f;  // would top the table, were it asked
+    test::WatchingKeyboard keys{t.screen};
+    Game game{t.screen, keys, t.speaker, t.clock, t.random, t.game.scoresPath};
+    game.state = t.state;
+    keys.keys.type("  ");
+
+    endGame(game, GameEnd::Bankrupt);
+
+    EXPECT_EQ(keys.keys.remaining(), 0u);
+    ASSERT_EQ(keys.seen.size(), 2u);
+    EXPECT_EQ(keys.seen[0].text(10, 35, 10), "BANKRUPTCY");
+    const Screen& table = keys.seen[1];
+    EXPECT_EQ(table.text(9, 25, 9), " 1  P01  ") << dumpScreen(table);
+    EXPECT_EQ(table.rowText(25), std::string(80, ' ')) << "no initials prompt";
+    EXPECT_EQ(std::filesystem::file_size(t.game.scoresPath), before);
+}
+
+TEST(EndGame, ACompletedGameShowsItsSummaryInWholeDollarsThenTheTable) {
+    test::TestGame t;
+    test::WatchingKeyboard keys{t.screen};
+    Game game{t.screen, keys, t.speaker, t.clock, t.random, t.game.scoresPath};
+    game.state.netWorth = 450000.75f;
+    keys.keys.type("ABC  ");
+
+    endGame(game, GameEnd::Completed);
+
+    EXPECT_EQ(game.state.netWorth, 450000.0f);
+    ASSERT_EQ(keys.seen.size(), 5u);
+    EXPECT_EQ(keys.seen[0].text(3, 36, 9), "$ 450000 ") << dumpScreen(keys.seen[0]);
+    EXPECT_EQ(keys.seen[4].text(6, 32, 17), "HIGHEST NET WORTH");
+    EXPECT_EQ(keys.seen[4].text(9, 25, 35), " 1  ABC   ................   450000")
+        << dumpScreen(keys.seen[4]);
+}
+
+TEST(EndGame, ABankruptGameWithoutAScoreFileCreatesItEmpty) {
+    test::TestGame t;
+    t.keys.type("  ");
+    endGame(t.game, GameEnd::Bankrupt);
+    EXPECT_TRUE(std::filesystem::exists(t.game.scoresPath));
+    EXPECT_EQ(std::filesystem::file_size(t.game.scoresPath), 0u);
+    EXPECT_EQ(t.screen.text(6, 32, 17), "HIGHEST NET WORTH");
+}
 
 TEST(OpenReview, NegativeNetWorthEndsTheGameInsteadOfPausing) {
     test::TestGame t;
     t.useColour(true);
     t.state.netWorth = -1;
     t.keys.type("xyz");
-    bool returned = false;
-    try {
-        openReview(t.game);
-        returned = true;
-    } catch (const GameEnded&) {
-    } catch (const InputClosed&) {
-    }
-    EXPECT_FALSE(returned);
+    EXPECT_EQ(openReview(t.game), ReviewEnd::Bankrupt);
+    EXPECT_EQ(t.keys.keysRead(), 0u);
     EXPECT_NE(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
 }
 
@@ -349,11 +409,8 @@ TEST(YearlyCycle, MenuFirstThenWirenoteAccountingEconomyHeaderAndReviewForTwenty
     p.keys.type("ab2");
     for (int i = 0; i < 400; ++i)
         p.keys.then(player);
-    try {
-        startGame(p.game);
-    } catch (const GameEnded&) {
-    } catch (const InputClosed&) {
-    }
+    startGame(p.game);
+    EXPECT_EQ(playYears(p.game), GameEnd::Completed);
 
     std::vector<std::string> expected;
     for (int year = 1; year <= 20; ++year) {
@@ -365,8 +422,18 @@ TEST(YearlyCycle, MenuFirstThenWirenoteAccountingEconomyHeaderAndReviewForTwenty
     std::vector<std::string> seen;
     std::size_t lastKnown = 0;
     for (std::size_t i = 3; i < p.keys.seen.size(); ++i) {
-        const std::string kind = waitKind(p.keys.seen[i]);
+        const Screen& screen = p.keys.seen[i];
+        const std::string kind = waitKind(screen);
         if (kind == "other" || kind == "wager") continue;
+        if (kind == "five-year report") {
+            EXPECT_EQ(screen.text(25, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(screen);
+            EXPECT_EQ(screen.cursorRow(), 25);
+        }
+        if (kind.starts_with("review")) {
+            // The header and the review's pause stand on a clean screen in the normal colours.
+            EXPECT_EQ(screen.rowText(12), std::string(80, ' ')) << dumpScreen(screen);
+            EXPECT_EQ(coloursAt(screen, 12, 40), (CellColours{15, 1})) << dumpScreen(screen);
+        }
         // The menu takes two keys, its choice and Enter.
         if (!seen.empty() && seen.back() == kind) continue;
         seen.push_back(kind);
@@ -375,8 +442,10 @@ TEST(YearlyCycle, MenuFirstThenWirenoteAccountingEconomyHeaderAndReviewForTwenty
     EXPECT_EQ(seen, expected);
     // The first wait after the monitor question is the year-1 menu.
     EXPECT_EQ(waitKind(p.keys.seen.at(3)), "menu 1") << dumpScreen(p.keys.seen.at(3));
-    // After the last economy pause the final summary takes over: something else is asked.
-    EXPECT_LT(lastKnown + 1, p.keys.seen.size());
+    // The years end at the last economy pause: the final summary is the game's end to show.
+    EXPECT_EQ(lastKnown + 1, p.keys.seen.size());
+    EXPECT_EQ(p.state.completedYear, 20);
+    EXPECT_EQ(p.state.netWorthHistory[20], p.state.netWorth);
     EXPECT_EQ(p.t.screen.misplacedWrites(), 0);
 }
 

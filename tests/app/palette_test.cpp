@@ -12,7 +12,7 @@ namespace {
 
 struct PaletteCase {
     const char* role;
-    void (*apply)(Game&);
+    void (*apply)(const Game&);
     bool colour;
     int foreground;
     int background;

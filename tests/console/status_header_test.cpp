@@ -48,20 +48,19 @@ void expectTexts(const Screen& screen, std::initializer_list<Placed> texts) {
 }
 
 struct BlockRows {
-    int headerRow;
+    BalanceRows rows;
+    int labelRow;
     int valueRow;
 };
 
 void PrintTo(const BlockRows& rows, std::ostream* os) {
-    *os << "labels on row " << rows.headerRow << ", values on row " << rows.valueRow;
+    *os << "labels on row " << rows.labelRow << ", values on row " << rows.valueRow;
 }
 
 class BalanceBlockRows : public ::testing::TestWithParam<BlockRows> {};
 
 TEST_P(BalanceBlockRows, LabelsValuesAndSeparatorOnTheirRowsWithoutClearing) {
     test::TestGame t;
-    t.state.headerRow = GetParam().headerRow;
-    t.state.valueRow = GetParam().valueRow;
     t.state.cash = 4300;
     t.state.realEstateValue = 250000;
     t.state.stocksValue = 12000;
@@ -72,10 +71,10 @@ TEST_P(BalanceBlockRows, LabelsValuesAndSeparatorOnTheirRowsWithoutClearing) {
     // Old, longer values must be wiped.
     t.screen.write(GetParam().valueRow, 1, std::string(80, '9'));
 
-    drawBalanceBlock(t.game);
+    drawBalanceBlock(t.game, GetParam().rows);
 
     const Screen& s = t.screen;
-    const int labels = GetParam().headerRow;
+    const int labels = GetParam().labelRow;
     const int values = GetParam().valueRow;
     EXPECT_EQ(s.rowText(labels), rowOf({{4, "CASH"},
                                         {14, "REAL ESTATE"},
@@ -99,10 +98,11 @@ TEST_P(BalanceBlockRows, LabelsValuesAndSeparatorOnTheirRowsWithoutClearing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BalanceBlockRows,
-                         ::testing::Values(BlockRows{1, 2}, BlockRows{3, 4}),
+                         ::testing::Values(BlockRows{BalanceRows::Menu, 1, 2},
+                                           BlockRows{BalanceRows::Yearly, 3, 4}),
                          test::PrintedCaseName());
 
-TEST(BalanceBlock, RoundsAmountsToWholeDollarsInPlace) {
+TEST(BalanceBlock, RoundedBalancesAreWholeDollarsInTheBooksAndOnTheScreen) {
     test::TestGame t;
     t.state.cash = 1234.56f;
     t.state.realEstateValue = 99999.99f;
@@ -111,7 +111,8 @@ TEST(BalanceBlock, RoundsAmountsToWholeDollarsInPlace) {
     t.state.debt = 12.9f;
     t.state.netWorth = 5000.7f;
 
-    drawBalanceBlock(t.game);
+    roundBalances(t.state);
+    drawBalanceBlock(t.game, BalanceRows::Yearly);
 
     expectTexts(t.screen, {{4, 2, " 1234 "},
                            {4, 15, " 99999 "},
@@ -137,7 +138,8 @@ TEST(BalanceBlock, NegativeCashDebtAndNetWorthKeepTheirSign) {
     t.state.debt = -3.5f;
     t.state.netWorth = -0.75f;
 
-    drawBalanceBlock(t.game);
+    roundBalances(t.state);
+    drawBalanceBlock(t.game, BalanceRows::Yearly);
 
     // Less than a dollar below zero is no whole dollar: net worth shows as a plain 0.
     expectTexts(t.screen, {{4, 2, "-760 "}, {4, 30, " 0 "}, {4, 55, "-3 "}, {4, 67, " 0 "}});
@@ -152,7 +154,7 @@ TEST(BalanceBlock, ColourMonitorShowsValuesGreyOnBlueAndRestoresWhiteOnBlue) {
     t.useColour(true);
     t.screen.clear();
 
-    drawBalanceBlock(t.game);
+    drawBalanceBlock(t.game, BalanceRows::Yearly);
 
     const Screen& s = t.screen;
     EXPECT_EQ(coloursAt(s, 3, 4), (CellColours{15, 1}));
@@ -173,7 +175,7 @@ TEST(BalanceBlock, MonochromeKeepsTheColoursInForce) {
     t.screen.setColours(15, 0, 1);
     t.screen.clear();
 
-    drawBalanceBlock(t.game);
+    drawBalanceBlock(t.game, BalanceRows::Yearly);
 
     EXPECT_EQ(coloursAt(t.screen, 4, 3), (CellColours{15, 0}));
     EXPECT_EQ(coloursAt(t.screen, 3, 4), (CellColours{15, 0}));
@@ -218,8 +220,6 @@ TEST(StatusHeader, EconomyLineFollowsTheEconomy) {
 
 TEST(StatusHeader, MenuHeaderHasNoYearLineAndNoMilestones) {
     test::TestGame t;
-    t.state.headerRow = 1;
-    t.state.valueRow = 2;
     t.state.netWorth = 2000000;
     t.screen.write(12, 1, "OLD SCREEN");
 
@@ -261,7 +261,7 @@ TEST_P(StatusHeaderMilestones, ShowsEachMilestoneWhenPassedThenTheHeader) {
     t.state.cash = c.netWorth;
     t.keys.type("x");  // for the key wait of the $500,000 screen
 
-    drawStatusHeader(t.game);
+    showStatusHeader(t.game);
 
     EXPECT_EQ(t.state.selfEmployed, c.selfEmployedAfter);
     EXPECT_EQ(t.state.annualSavings, c.selfEmployedAfter ? -30000.0f : 5000.0f);

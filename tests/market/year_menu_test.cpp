@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "console/keyboard.h"
 #include "market/catalogue.h"
 #include "market/offer.h"
+#include "market/sale.h"
 #include "market/year_menu.h"
 #include "offer_draws.h"
 #include "support/builders.h"
@@ -108,16 +110,15 @@ struct WatchedGame {
     Game game{t.screen, t.keys, speaker, t.clock, t.random};
 };
 
-// Runs the menu until it returns or the scripted keys run out; true when it returned.
-bool runMenu(Game& game) {
+// Runs the menu until it returns or the scripted keys run out; how it was left, if it was.
+std::optional<MenuExit> runMenu(Game& game) {
     try {
-        runYearMenu(game);
-        return true;
+        return runYearMenu(game);
     } catch (const InputClosed&) {
-        return false;
+        return std::nullopt;
     }
 }
-bool runMenu(TestGame& t) {
+std::optional<MenuExit> runMenu(TestGame& t) {
     return runMenu(t.game);
 }
 
@@ -131,7 +132,7 @@ class YearMenu : public testing::TestWithParam<Palette> {
         t.state.cash = cash;
         t.state.netWorth = cash;
         t.keys.type("1\r");
-        return runMenu(t);
+        return runMenu(t).has_value();
     }
     TestGame t;
 };
@@ -208,8 +209,6 @@ TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
     EXPECT_EQ(coloursAt(t.screen, 5, 13), p.normal);
     EXPECT_EQ(t.screen.text(2, 2, 3), " 0 ");
     EXPECT_EQ(t.screen.text(2, 55, 7), " 63000 ");
-    EXPECT_EQ(s.headerRow, 1);
-    EXPECT_EQ(s.valueRow, 2);
 }
 
 TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
@@ -281,9 +280,10 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
     WatchedGame w(p.colour);
     const GameState& s = w.game.state;
     const std::size_t draws = queueFirstYearOffers(w.t.random);
-    // Buy the oil, review (one holding listed, no sale), then try the oil again.
-    w.t.keys.type("2\r5\rN\r2\r");
-
+    // Buy the oil and ask for the review; back from it, try the oil again.
+    w.t.keys.type("2\r5\r");
+    EXPECT_EQ(runMenu(w.game), MenuExit::Review);
+    w.t.keys.type("2\r");
     EXPECT_FALSE(runMenu(w.game));
     const Screen& screen = w.t.screen;
     SCOPED_TRACE(dumpScreen(screen));
@@ -310,13 +310,15 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
 TEST_P(YearMenu, ABoughtOfferStaysBoughtAfterItsHoldingIsSold) {
     WatchedGame w(GetParam().colour);
     presetOffers(w.game.state);
-    // Buy the stock, sell it in the review, come back and try to buy it again.
-    w.t.keys.type("2\r5\rY\r1\r");
-    // The sale summary's key pause, then that of the review with nothing left to list.
-    w.t.keys.type("  ");
+    // Buy the stock and ask for the review, in which it is sold (the sale summary's key
+    // pause); come back and try to buy it again.
+    w.t.keys.type("2\r5\r");
+    EXPECT_EQ(runMenu(w.game), MenuExit::Review);
+    w.t.keys.type(" ");
+    sellHolding(w.game, 1);
     w.t.keys.type("2\r4\r");
 
-    EXPECT_TRUE(runMenu(w.game)) << dumpScreen(w.t.screen);
+    EXPECT_EQ(runMenu(w.game), MenuExit::Advance) << dumpScreen(w.t.screen);
     EXPECT_EQ(w.game.state.holdingCount, 0);
     EXPECT_EQ(w.game.state.boughtOffer[2], 2);
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});

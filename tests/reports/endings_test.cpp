@@ -5,11 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "accounting/year_end.h"
-#include "app/game_flow.h"
-#include "console/status_header.h"
 #include "report_support.h"
-#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -18,11 +14,6 @@ namespace {
 using test::CellColours;
 using test::coloursAt;
 using test::dumpScreen;
-using test::readBytes;
-using Tone = test::ScriptedSpeaker::Tone;
-
-const std::vector<Tone> milestoneTune = {{218, 2},     {291, 2}, {366, 2}, {436, 2.4},
-                                         {32767, 2.4}, {366, 2}, {436, 6}};
 
 // A game whose key waits and pauses are watched.
 struct Watched {
@@ -61,31 +52,25 @@ void expectFrame(const Screen& s, CellColours frame) {
     EXPECT_EQ(coloursAt(s, 12, 32), (CellColours{15, 0}));
 }
 
-TEST(Bankruptcy, BlinksThenSettlesAndShowsTheTableWithoutAskingInitials) {
+TEST(Bankruptcy, BlinksThenSettlesAtItsKeyPause) {
     Watched w(true);
-    std::filesystem::copy_file(test::fixture("full.in"), w.game.scoresPath);
-    w.game.state.netWorth = 5e6f;  // would top the table, were it asked
+    w.game.state.netWorth = -5e6f;
     w.keys.keys.type("  ");
-    EXPECT_THROW(showBankruptcy(w.game), GameEnded);
-    EXPECT_EQ(w.keys.keys.remaining(), 0u);
-    EXPECT_EQ(readBytes(w.game.scoresPath), readBytes(test::fixture("full.in")));
+    showBankruptcy(w.game);
+    EXPECT_EQ(w.keys.keys.remaining(), 1u) << "one key wait";
 
     ASSERT_EQ(w.clock.seen.size(), 1u);
     EXPECT_GT(w.clock.totalPaused(), 0.0);
     EXPECT_LT(w.clock.totalPaused(), 1.0);
     expectFrame(w.clock.seen[0], {18, 0});
 
-    ASSERT_EQ(w.keys.seen.size(), 2u);
+    ASSERT_EQ(w.keys.seen.size(), 1u);
     const Screen& settled = w.keys.seen[0];
     expectFrame(settled, {2, 0});
     EXPECT_EQ(settled.text(21, 28, 25), "PRESS ANY KEY TO CONTINUE");
     EXPECT_EQ(settled.cursorRow(), 21);
     EXPECT_EQ(settled.cursorColumn(), 54);
     EXPECT_EQ(coloursAt(settled, 1, 1).background, 0);
-
-    const Screen& table = w.keys.seen[1];
-    EXPECT_EQ(table.text(9, 25, 9), " 1  P01  ");
-    EXPECT_EQ(table.rowText(25), std::string(80, ' ')) << "no initials prompt";
 }
 
 TEST(Bankruptcy, LooksTheSameOnBothMonitorTypes) {
@@ -93,221 +78,12 @@ TEST(Bankruptcy, LooksTheSameOnBothMonitorTypes) {
     Watched mono(false);
     for (Watched* w : {&colour, &mono}) {
         w->game.state.netWorth = -12000;
-        w->keys.keys.type("  ");
-        EXPECT_THROW(showBankruptcy(w->game), GameEnded);
+        w->keys.keys.type(" ");
+        showBankruptcy(w->game);
     }
     EXPECT_TRUE(sameScreen(colour.clock.seen[0], mono.clock.seen[0]));
     EXPECT_TRUE(sameScreen(colour.keys.seen[0], mono.keys.seen[0]))
         << dumpScreen(colour.keys.seen[0]);
-    EXPECT_TRUE(std::filesystem::exists(colour.game.scoresPath)) << "opened, so created empty";
-}
-
-TEST(SelfEmployedMilestone, PlaysTheTuneAndTurnsSavingsIntoLivingCosts) {
-    for (bool colourMonitor : {true, false}) {
-        Watched w(colourMonitor);
-        w.keys.keys.type("x");
-        w.game.state.netWorth = 600000;
-        bool savingsChangedBeforeTheKey = false;
-        w.keys.onWait = [&](std::size_t) {
-            savingsChangedBeforeTheKey = w.game.state.annualSavings == -30000;
-        };
-        showSelfEmployedMilestone(w.game);
-        EXPECT_EQ(w.t.speaker.tones(), milestoneTune);
-        EXPECT_TRUE(savingsChangedBeforeTheKey);
-        EXPECT_EQ(w.game.state.annualSavings, -30000);
-        EXPECT_TRUE(w.game.state.selfEmployed);
-
-        ASSERT_EQ(w.keys.seen.size(), 1u);
-        const Screen& s = w.keys.seen[0];
-        EXPECT_EQ(s.text(6, 9, 62),
-                  " CONGRATULATIONS!!!   CONGRATULATIONS!!!   CONGRATULATIONS!!! ");
-        EXPECT_EQ(s.text(11, 14, 52), "YOU HAVE JUST OBTAINED A NET WORTH OF OVER $500,000.");
-        EXPECT_EQ(s.text(12, 14, 52), "AS A PROFESSIONAL INVESTOR YOU ARE NOW SELF EMPLOYED");
-        EXPECT_EQ(s.text(13, 14, 52), "AND THEREFORE AN ANNUAL ADJUSTMENT OF $30,000 WILL  ");
-        EXPECT_EQ(s.text(14, 14, 52), "BE MADE FOR GENERAL LIVING EXPENSES.                ");
-        EXPECT_EQ(s.text(21, 28, 25), "PRESS ANY KEY TO CONTINUE");
-        EXPECT_EQ(s.cursorRow(), 21);
-        EXPECT_EQ(s.cursorColumn(), 54);
-        if (colourMonitor) {
-            EXPECT_EQ(coloursAt(s, 6, 10), (CellColours{15, 0}));
-            EXPECT_EQ(coloursAt(s, 11, 14), (CellColours{3, 0}));
-            EXPECT_EQ(coloursAt(s, 21, 28), (CellColours{15, 0}));
-            EXPECT_EQ(s.border(), 3);
-            EXPECT_EQ(w.t.screen.foreground(), 15);
-            EXPECT_EQ(w.t.screen.background(), 1);
-            EXPECT_EQ(w.t.screen.border(), 1);
-        } else {
-            for (int row : {6, 11, 21})
-                EXPECT_EQ(coloursAt(s, row, 28), (CellColours{7, 0}));
-            EXPECT_EQ(w.t.screen.foreground(), 7);
-            EXPECT_EQ(w.t.screen.background(), 0);
-        }
-    }
-}
-
-TEST(MillionBanner, ShowsTheAmountInLettersAndReturnsWithoutAKey) {
-    for (bool colourMonitor : {true, false}) {
-        Watched w(colourMonitor);
-        showMillionBanner(w.game);  // no keys scripted: a key wait would throw
-        EXPECT_EQ(w.t.speaker.tones(), milestoneTune);
-        EXPECT_TRUE(w.game.state.millionReached);
-        const Screen& s = w.t.screen;
-        EXPECT_EQ(s.text(7, 30, 22), "YOU HAVE JUST EXCEEDED");
-        EXPECT_EQ(s.text(10, 2, 7), "  $$   ");
-        EXPECT_EQ(
-            s.text(11, 2, 79),
-            "$$$$$$$$  $$      $$$$$$$$  $$$$$$$$  $$$$$$$$      $$$$$$$$  $$$$$$$$  $$$$$$$");
-        EXPECT_EQ(s.text(12, 1, 1), "$");  // the 80th character runs on to the next row
-        EXPECT_EQ(
-            s.text(17, 2, 79),
-            "$$$$$$$$  $$  $$  $$$$$$$$  $$$$$$$$  $$$$$$$$  $$  $$$$$$$$  $$$$$$$$  $$$$$$$");
-        EXPECT_EQ(s.text(18, 2, 50), "   $$         $$                                $$");
-        EXPECT_EQ(s.misplacedWrites(), 0);
-        const CellColours background = colourMonitor ? CellColours{15, 4} : CellColours{0, 7};
-        const CellColours letters = colourMonitor ? CellColours{31, 4} : CellColours{0, 7};
-        EXPECT_EQ(coloursAt(s, 7, 30), background);
-        EXPECT_EQ(coloursAt(s, 2, 2), background);  // cleared in the banner's colours
-        EXPECT_EQ(coloursAt(s, 11, 2), letters);
-        if (colourMonitor) {
-            EXPECT_EQ(s.foreground(), 15);
-            EXPECT_EQ(s.background(), 1);
-            EXPECT_EQ(s.border(), 1);
-        } else {
-            EXPECT_EQ(s.foreground(), 7);
-            EXPECT_EQ(s.background(), 0);
-        }
-    }
-}
-
-bool showsBanner(const Screen& s) {
-    return s.text(7, 30, 22) == "YOU HAVE JUST EXCEEDED" &&
-           s.text(17, 2, 18) == "$$$$$$$$  $$  $$  " && s.text(18, 2, 16) == "   $$         $$";
-}
-
-// The banner has no key wait: the tune plays over it and a timed hold keeps it up, so that it
-// is seen whether the tune is heard or not.
-TEST(MillionBanner, IsDrawnBeforeItsTuneAndHeldAfterIt) {
-    for (bool colourMonitor : {true, false}) {
-        test::TestGame t;
-        test::WatchingSpeaker speaker{t.screen};
-        test::WatchingClock clock{t.screen};
-        Game game{t.screen, t.keys, speaker, clock, t.random, t.game.scoresPath};
-        game.state.colorMonitor = colourMonitor;
-        t.screen.write(2, 1, "*WIRENOTE*****WIRENOTE***WIRENOTE**");
-
-        showMillionBanner(game);
-
-        ASSERT_EQ(speaker.tones(), milestoneTune);
-        for (std::size_t i = 0; i < speaker.seen.size(); ++i) {
-            EXPECT_TRUE(showsBanner(speaker.seen[i])) << "tone " << i << "\n"
-                                                      << dumpScreen(speaker.seen[i]);
-            EXPECT_EQ(speaker.seen[i].text(2, 1, 10), std::string(10, ' ')) << "tone " << i;
-        }
-        ASSERT_EQ(clock.seen.size(), 1u);
-        EXPECT_TRUE(showsBanner(clock.seen[0])) << dumpScreen(clock.seen[0]);
-        // The speaker gives the game back as the last tone starts; the hold outlasts that tone
-        // and keeps the banner up for a couple of seconds in all.
-        double untilLastTone = 0;
-        for (std::size_t i = 0; i + 1 < milestoneTune.size(); ++i)
-            untilLastTone += milestoneTune[i].ticks / ticksPerSecond;
-        const double lastTone = milestoneTune.back().ticks / ticksPerSecond;
-        EXPECT_GT(clock.totalPaused(), lastTone);
-        EXPECT_GE(untilLastTone + clock.totalPaused(), 1.5);
-        EXPECT_LE(untilLastTone + clock.totalPaused(), 3.0);
-    }
-}
-
-// A year end that ends in bankruptcy never reaches the economy update's key pause, yet its
-// WIRENOTE tells why the game is over: the player reads it before the bankruptcy screen.
-TEST(Bankruptcy, AtTheYearEndTheWirenoteStaysUntilAKey) {
-    struct Case {
-        const char* what;
-        bool holding;
-    };
-    for (const Case c : {Case{"no holdings", false}, Case{"a holding", true}}) {
-        Watched w(true);
-        GameState& s = w.game.state;
-        s.cash = -20000;
-        if (c.holding) {
-            Holding h = test::heldAtValue("GAS", Category::OilAndGas, 1000);
-            h.upChance = 0;
-            h.downChance = 0;
-            s.holdingCount = 1;
-            w.game.portfolio.store(1, h);
-        }
-        w.t.screen.write(2, 1, "*WIRENOTE*****WIRENOTE***WIRENOTE**");
-        w.t.screen.write(7, 6, "A. YOUR HOUSE BURNED DOWN");
-        w.keys.keys.type("xy");
-
-        try {
-            runYearEnd(w.game);
-        } catch (const GameEnded&) {
-        } catch (const InputClosed&) {
-        }
-
-        ASSERT_GE(w.keys.seen.size(), 2u) << c.what;
-        const Screen& first = w.keys.seen[0];
-        EXPECT_EQ(first.text(2, 1, 10), "*WIRENOTE*") << c.what;
-        EXPECT_EQ(first.text(7, 6, 25), "A. YOUR HOUSE BURNED DOWN") << c.what;
-        EXPECT_EQ(first.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << c.what;
-        EXPECT_EQ(first.text(20, 1, 49), std::string(49, ' ')) << c.what << ": the marker";
-        EXPECT_EQ(first.text(10, 35, 10), "          ") << c.what;
-        EXPECT_EQ(w.keys.seen[1].text(10, 35, 10), "BANKRUPTCY") << c.what;
-    }
-}
-
-// The header decides when the milestones are due; both thresholds need strictly more.
-TEST(MilestonesInTheHeader, AreDueOnlyAboveTheirThresholds) {
-    struct Case {
-        float netWorth;
-        bool selfEmployedBefore;
-        bool milestone;
-        bool banner;
-    };
-    const Case cases[] = {
-        {500000, false, false, false},
-        {500000.03f, false, true, false},
-        {1000000, true, false, false},
-        {1000000.06f, true, false, true},
-    };
-    for (const Case& c : cases) {
-        Watched w(true);
-        w.game.state.netWorth = c.netWorth;
-        w.game.state.selfEmployed = c.selfEmployedBefore;
-        if (c.milestone) w.keys.keys.type("x");
-        drawStatusHeader(w.game);
-        EXPECT_EQ(w.keys.seen.size(), c.milestone ? 1u : 0u) << c.netWorth;
-        EXPECT_EQ(w.game.state.annualSavings == -30000, c.milestone) << c.netWorth;
-        EXPECT_EQ(w.game.state.millionReached, c.banner) << c.netWorth;
-        EXPECT_EQ(w.t.speaker.tones().size(), (c.milestone || c.banner) ? 7u : 0u);
-    }
-}
-
-TEST(MilestonesInTheHeader, BothInOneYearComeInOrder) {
-    Watched w(true);
-    w.game.state.netWorth = 1250000;
-    w.keys.keys.type("x");
-    std::size_t tonesAtTheKey = 0;
-    w.keys.onWait = [&](std::size_t) { tonesAtTheKey = w.t.speaker.tones().size(); };
-    drawStatusHeader(w.game);
-    ASSERT_EQ(w.keys.seen.size(), 1u);
-    EXPECT_EQ(w.keys.seen[0].text(6, 10, 18), "CONGRATULATIONS!!!");
-    EXPECT_EQ(tonesAtTheKey, 7u) << "the banner's tune comes after the key";
-    EXPECT_EQ(w.t.speaker.tones().size(), 14u);
-    EXPECT_TRUE(w.game.state.selfEmployed);
-    EXPECT_TRUE(w.game.state.millionReached);
-}
-
-TEST(MilestonesInTheReview, ExactlyHalfAMillionIsNotEnough) {
-    for (float netWorth : {500000.0f, 500000.03f}) {
-        Watched w(true);
-        w.game.state.netWorth = netWorth;
-        const bool due = netWorth > 500000;
-        w.keys.keys.type(due ? "xy" : "y");
-        openReview(w.game);
-        EXPECT_EQ(w.game.state.selfEmployed, due);
-        EXPECT_EQ(w.keys.keys.remaining(), 0u);
-    }
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <random>
 #include <string>
 
-#include "app/game_flow.h"
 #include "report_support.h"
 #include "reports/final_summary.h"
 #include "reports/score_file.h"
@@ -19,6 +18,12 @@
 
 namespace cap {
 namespace {
+
+// A completed game's end: the summary with its entry into the table, then the table itself.
+void summaryThenTable(Game& game) {
+    const ScoreNotice notice = showFinalSummary(game);
+    showHighScoreTable(game, notice);
+}
 
 using test::CellColours;
 using test::coloursAt;
@@ -39,7 +44,7 @@ struct Finish : ::testing::Test {
         t.state.netWorth = netWorth;
         t.state.netWorthHistory[20] = netWorth;
         t.keys.type(keys);
-        EXPECT_THROW(showFinalSummary(t.game), GameEnded) << dumpScreen(t.screen);
+        summaryThenTable(t.game);
         EXPECT_EQ(t.keys.remaining(), 0u) << "keys left unread";
     }
 
@@ -249,7 +254,7 @@ TEST_P(UnsavableFile, ThePlayerIsToldInsteadOfAskedForInitials) {
     Game game(t.screen, keys, t.speaker, t.clock, t.random, scores);
     game.state.netWorth = 640000;
     keys.keys.type("  ");
-    EXPECT_THROW(showFinalSummary(game), GameEnded) << dumpScreen(t.screen);
+    summaryThenTable(game);
     EXPECT_EQ(keys.keys.remaining(), 0u);
     ASSERT_EQ(keys.seen.size(), 2u) << "initials were asked for";
 
@@ -329,7 +334,7 @@ TEST(HighScoreRace, AnEntryPushedOutWhileTypingIsExplained) {
     game.state.netWorth = 640000;
     game.state.netWorthHistory[20] = 640000;
     keys.keys.type("ME   ");
-    EXPECT_THROW(showFinalSummary(game), GameEnded);
+    summaryThenTable(game);
     EXPECT_EQ(t.screen.text(22, 8, 66),
               "OTHER GAMES FILLED THE TABLE MEANWHILE: YOUR SCORE NO LONGER RANKS");
     EXPECT_EQ(readScoreTable(path).image.read(10).score(), 900001.0);
@@ -339,7 +344,7 @@ TEST_F(Finish, ADirectoryNamedLikeTheTableIsLeftAloneAfterABankruptcyToo) {
     std::filesystem::create_directory(scores);
     t.state.netWorth = -1;
     t.keys.type(" ");
-    EXPECT_THROW(showHighScoreTable(t.game), GameEnded);
+    showHighScoreTable(t.game);
     EXPECT_NE(t.screen.rowText(22).find("COULD NOT BE READ"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(scores));
 }

@@ -33,6 +33,9 @@
 namespace cap::soak {
 namespace {
 
+// Thrown by the player to leave a game early, as a player who stops and starts afresh would.
+struct CutShort {};
+
 // How the player invests and how long it plays.
 struct Style {
     // Buys only offers expected to gain, the best first; otherwise the first one it can pay.
@@ -41,7 +44,7 @@ struct Style {
     float reserve = 0;
     bool colour = true;
     bool alternatePalettes = false;  // colour in odd games, monochrome in even ones
-    // Ends a game at the menu of this year (0: never), as the high-score table would end it,
+    // Cuts a game short at the menu of this year (0: never),
     // except every fullGameEvery-th game, which runs to its own end.
     int cutAtYear = 0;
     long fullGameEvery = 1;
@@ -114,7 +117,7 @@ class StrategyKeyboard : public Keyboard {
             case Prompt::MenuChoice:
                 if (style_.cutAtYear > 0 && s.year >= style_.cutAtYear &&
                     gameNumber % style_.fullGameEvery != 0)
-                    endGame();
+                    throw CutShort{};
                 return type(menuChoice());
             case Prompt::SellAnswer:
                 return type(s.cash < 0 || reckless() ? "y\r" : "n\r");
@@ -205,10 +208,17 @@ struct StrategyRun {
         keys.attach(game);
     }
 
-    // Plays the games; returns the fault that stopped them, if any.
+    // Plays the games one after another, as the game's own loop does; returns the fault that
+    // stopped them, if any.
     std::string play() {
         try {
-            playForever(game);
+            for (;;) {
+                try {
+                    playGame(game);
+                } catch (const CutShort&) {
+                    // The player had seen enough of this game: on to the next.
+                }
+            }
         } catch (const InputClosed&) {
             // The games are done.
         } catch (const SoakFault& fault) {
@@ -284,8 +294,8 @@ TEST(StrategyPlayer, ChosenSeedsReachEveryScreenOfTheGame) {
     EXPECT_EQ(all, everyScreen) << "never seen: " << seenNames(everyScreen & ~all);
 }
 
-// A thousand games one after another in one process: most end at the year-3 menu, as the
-// high-score table would end them; every tenth runs to its own end, every twentieth recklessly,
+// A thousand games one after another in one process: most are cut short at the year-3 menu;
+// every tenth runs to its own end, every twentieth recklessly,
 // so that both the final summary and bankruptcy come round dozens of times. The
 // stack stands at the same depth at the start of the last game as at the first, and the memory
 // the process holds does not grow between game 100 and game 1000.
