@@ -1,9 +1,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,12 @@
 namespace {
 
 constexpr std::string_view programName = "capitalium";
+
+// Through stdio rather than <iostream>, whose start-up alone would add half a megabyte to the
+// memory of every game.
+void put(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
 
 // Runs games until the terminal goes away or a signal stops the program. Returns the exit
 // status, or sets stopSignal to the signal that ended it.
@@ -52,7 +59,7 @@ int play(const cap::CommandLine& options, int& stopSignal) {
     } catch (const std::exception& error) {
         // The terminal has been restored by now, so the message lands on a usable screen.
         bell = nullptr;
-        std::cerr << programName << ": " << error.what() << '\n';
+        put(stderr, std::string(programName) + ": " + error.what() + "\n");
         return 1;
     }
     return 0;
@@ -65,22 +72,22 @@ int main(int argc, char** argv) {
     const cap::CommandLine options = cap::parseCommandLine(arguments);
     switch (options.action) {
         case cap::CommandLine::Action::help:
-            std::cout << cap::helpText(programName);
+            put(stdout, cap::helpText(programName));
             return 0;
         case cap::CommandLine::Action::version:
-            std::cout << cap::versionText();
+            put(stdout, cap::versionText());
             return 0;
         case cap::CommandLine::Action::usageError:
-            std::cerr << programName << ": " << options.error << " (try '" << programName
-                      << " --help')\n";
+            put(stderr, std::string(programName) + ": " + options.error + " (try '" +
+                            std::string(programName) + " --help')\n");
             return 2;
         case cap::CommandLine::Action::play:
             break;
     }
 
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        std::cerr << programName
-                  << ": needs a terminal: standard input and output must both be one\n";
+        put(stderr, std::string(programName) +
+                        ": needs a terminal: standard input and output must both be one\n");
         return 1;
     }
 
