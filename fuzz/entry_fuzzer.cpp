@@ -174,7 +174,6 @@ void typeAnswers(EntryKind kind, const std::vector<Key>& keys) {
         }
         checkAnswer(kind, field, text);
         checkField(screen, field, text);
-        FUZZ_CHECK(game.state.entryText == text);
         // The answer ends at an Enter and at nothing else.
         const std::size_t read = keyboard.keysRead();
         FUZZ_CHECK(read > keysBefore);

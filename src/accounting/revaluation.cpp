@@ -1,10 +1,10 @@
 #include "accounting/revaluation.h"
 
-#include <string_view>
-
-#include "app/game.h"
+#include "app/game_state.h"
 #include "console/random.h"
 #include "economy/rates.h"
+#include "market/catalogue.h"
+#include "market/portfolio.h"
 
 namespace cap {
 namespace {
@@ -17,21 +17,17 @@ constexpr double driftBoostBelow = 22;
 constexpr double driftBoost = 1.77;
 
 // Bonds follow the prime rate instead of chance, and their risk sizes never drift.
-bool isBond(std::string_view name) {
-    return name == "BONDS AA" || name == "BONDS BB";
+bool isBond(const Holding& h) {
+    return catalogue().isBond(h.category, h.catalogueRow);
 }
 
 }  // namespace
 
-void revalueHolding(Game& game) {
-    Holding& h = game.state.currentHolding;
-    const EconomyState& e = game.state.economy;
-    Random& random = game.random;
-
+void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
     random.reseedFromClock();
     const int d = wholeDraw(random, 100);
 
-    if (isBond(h.name)) {
+    if (isBond(h)) {
         // The coupon less what the money would earn at prime; written without dividing by the
         // price, which is the same value and never divides by zero.
         h.marketValue = static_cast<float>(static_cast<double>(h.pricePaid) + h.ncf -
@@ -50,26 +46,29 @@ void revalueHolding(Game& game) {
     }
 }
 
-void driftRiskSizes(Game& game, int row) {
-    const EconomyState& e = game.state.economy;
-    Holding h = game.portfolio.load(row);
-    if (!isStockOrOilGas(h.category) || isBond(h.name)) return;
+void driftRiskSizes(Portfolio& portfolio, int row, const EconomyState& e, Random& random) {
+    Holding h = portfolio.load(row);
+    if (!isStockOrOilGas(h.category) || isBond(h)) return;
 
     enum class Drift { Expansion, Recession, Depression };
     Drift drift = Drift::Expansion;
     int base = 0;
     int range = 0;
-    if (e.climateName == "EXPANSION") {
-        drift = Drift::Expansion, base = 6, range = 6;
-    } else if (e.climateName == "RECESSION") {
-        drift = Drift::Recession, base = 10, range = 11;
-    } else if (e.climateName == "DEPRESSION") {
-        drift = Drift::Depression, base = 20, range = 31;
-    } else {
-        return;  // EQUILIBRIUM and RECOVERY leave the sizes alone
+    switch (climateOf(e.econCode).phase) {
+        case ClimatePhase::Expansion:
+            drift = Drift::Expansion, base = 6, range = 6;
+            break;
+        case ClimatePhase::Recession:
+            drift = Drift::Recession, base = 10, range = 11;
+            break;
+        case ClimatePhase::Depression:
+            drift = Drift::Depression, base = 20, range = 31;
+            break;
+        case ClimatePhase::Equilibrium:
+        case ClimatePhase::Recovery:
+            return;  // these leave the sizes alone
     }
 
-    Random& random = game.random;
     random.reseedFromClock();
     const double s = (base + wholeDraw(random, range)) / 100.0;
 
@@ -93,7 +92,7 @@ void driftRiskSizes(Game& game, int row) {
     }
     h.upRate = static_cast<float>(noiseFreeWholePart(up));
     h.downRate = static_cast<float>(noiseFreeWholePart(down));
-    game.portfolio.store(row, h);
+    portfolio.store(row, h);
 }
 
 }  // namespace cap

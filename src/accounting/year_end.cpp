@@ -4,6 +4,7 @@
 
 #include "accounting/revaluation.h"
 #include "app/game.h"
+#include "app/game_flow.h"
 #include "app/palette.h"
 #include "economy/rates.h"
 #include "market/portfolio.h"
@@ -50,14 +51,13 @@ void runYearEnd(Game& game) {
         s.debt = 0;
         s.progressColumn = 0;
         for (int row = 1; row <= s.holdingCount; ++row) {
-            loadHolding(game, row);
-            Holding& h = s.currentHolding;
+            Holding h = game.portfolio.load(row);
             if (h.term == 0) h.term = 1;
             // A value driven below zero last year was counted then; from now on it is worthless.
             if (h.marketValue < 0) h.marketValue = 0;
             showProgress(game);
-            revalueHolding(game);
-            serviceLoan(game);
+            revalueHolding(h, s.economy, game.random);
+            serviceLoan(h, s.year);
             totalNcf += h.ncf;
             categoryTotal(s, h.category) += h.marketValue;
             switch (h.category) {
@@ -71,9 +71,10 @@ void runYearEnd(Game& game) {
                     h.liquidity = oilGasLiquidity;
                     break;
             }
-            storeHolding(game, row);
+            game.portfolio.store(row, h);
             s.debt += h.debt;
-            if (isStockOrOilGas(h.category)) driftRiskSizes(game, row);
+            if (isStockOrOilGas(h.category))
+                driftRiskSizes(game.portfolio, row, s.economy, game.random);
         }
         // With holdings, a negative balance is charged the money-market rate as well.
         yearInterest = s.cash * moneyMarketRate / 100;
@@ -81,15 +82,24 @@ void runYearEnd(Game& game) {
 
     s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;
     recomputeNetWorth(s);
-    if (s.netWorth < 0) showBankruptcy(game);
+    if (s.netWorth < 0) {
+        // The economy update's pause never comes in this year, yet its WIRENOTE holds the
+        // expenses that ended the game: the player reads them before the bankruptcy screen.
+        pauseAfterYearEnd(game);
+        showBankruptcy(game);
+    }
     s.offersStarted = false;
 }
 
-void serviceLoan(Game& game) {
-    const GameState& s = game.state;
-    Holding& h = game.state.currentHolding;
+void pauseAfterYearEnd(Game& game) {
+    const int marker = game.state.progressColumn;
+    if (marker >= 1) game.screen.write(20, marker, " ");
+    pauseForKeyAt(game, 22);
+}
+
+void serviceLoan(Holding& h, int year) {
     if (h.term == 0 || isStockOrOilGas(h.category)) return;
-    const int paymentsMade = s.year - static_cast<int>(h.yearBought);
+    const int paymentsMade = year - static_cast<int>(h.yearBought);
     h.debt = loanBalance(h.pricePaid - h.downPayment, h.interestRate, h.term, paymentsMade);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "market/holding.h"
+
 namespace cap {
 
 class Game;
@@ -7,8 +9,11 @@ class Game;
 // The year-end accounting: the year advances, holdings are revalued and serviced, totals are
 // summed afresh, cash earns interest, NCF and savings; a negative net worth is bankruptcy.
 void runYearEnd(Game& game);
-// Recomputes the remaining loan of the current holding.
-void serviceLoan(Game& game);
+// The key pause that ends a year end: the progress marker goes and the prompt covers the
+// waiting message, with the WIRENOTE of the year still above it.
+void pauseAfterYearEnd(Game& game);
+// Recomputes the remaining loan of a holding in the given year.
+void serviceLoan(Holding& holding, int year);
 
 // The whole dollars still owed on a loan repaid by equal yearly payments over `term` years at
 // the yearly rate `interestRate` (a fraction), after `paymentsMade` payments. A loan past its

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "market/holding.h"
 #include "market/offer.h"
 
 namespace cap {
@@ -52,16 +51,12 @@ struct GameState {
     bool offersStarted = false;
     std::array<int, 4> boughtOffer{};
     int redisplayOffers = 0;
-    float cashAlarmGuard = 0;
-    float cashAfterCost = 0;
     std::array<Offer, 4> offers{};
 
     // Portfolio.
     int holdingCount = 0;
-    Holding currentHolding;
 
-    // Entry and events.
-    std::string entryText;
+    // Events: the WIRENOTE's last table position, which the next line must not repeat.
     int lastEventRow = 0;
 };
 

@@ -79,7 +79,6 @@ std::string readEntry(Game& game, EntryKind kind) {
 
     screen.showCursor(false);
     screen.moveCursor(1, 1);
-    game.state.entryText = text;
     return text;
 }
 

@@ -24,8 +24,7 @@ struct EntryField {
 };
 EntryField entryField(EntryKind kind);
 
-// Reads one typed answer in the kind's field until Enter; returns it and keeps it in
-// entryText. Refused keys beep.
+// Reads one typed answer in the kind's field until Enter and returns it. Refused keys beep.
 std::string readEntry(Game& game, EntryKind kind);
 
 // A yes-or-no answer, in either case.

@@ -30,7 +30,7 @@ void drawStatusHeader(Game& game) {
     screen.clear();
     if (selfEmployedMilestoneDue(s)) showSelfEmployedMilestone(game);
     screen.clear();
-    // The banner does not wait for a key: the clear below takes it away.
+    // The banner holds itself for a moment, without a key wait; the clear below takes it away.
     if (!s.millionReached && s.netWorth > millionThreshold) showMillionBanner(game);
     screen.clear();
     writeEconomyLine(game);

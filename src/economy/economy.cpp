@@ -1,5 +1,6 @@
 #include "economy/economy.h"
 
+#include "accounting/year_end.h"
 #include "app/game.h"
 #include "app/game_flow.h"
 #include "app/palette.h"
@@ -52,9 +53,7 @@ void updateEconomy(Game& game) {
     GameState& s = game.state;
     drawNewClimateAndRates(game);
 
-    // The accounting's progress marker goes; its waiting message is covered by the prompt.
-    if (s.progressColumn >= 1) game.screen.write(20, s.progressColumn, " ");
-    pauseForKeyAt(game, 22);
+    pauseAfterYearEnd(game);
 
     s.completedYear = s.year - 1;
     if (s.completedYear >= 1 && s.completedYear <= lastYear)

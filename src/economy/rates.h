@@ -10,8 +10,12 @@ namespace cap {
 // from it is rounded down as usual.
 double noiseFreeWholePart(double value);
 
-// The name and market factor of a climate code (1, 3, 5, 7 or 9).
+// The five phases of the economic cycle, in the order the climate moves through them.
+enum class ClimatePhase { Expansion, Equilibrium, Recession, Depression, Recovery };
+
+// The phase, name and market factor of a climate code (1, 3, 5, 7 or 9).
 struct Climate {
+    ClimatePhase phase;
     const char* name;
     float factor;
 };

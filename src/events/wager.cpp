@@ -16,11 +16,6 @@ namespace {
 
 constexpr float smallestCashForWager = 100;
 
-struct Note {
-    double frequency;
-    double ticks;
-};
-
 // G, C, E and the G above, each divided by 1.2 and rounded to the hertz. The fifth note really
 // is an audible 12767 Hz; only the later short gaps are silent rests.
 constexpr std::array<Note, 18> fanfare{{
@@ -67,8 +62,7 @@ void offerWager(Game& game) {
     Screen& screen = game.screen;
     if (s.cash < smallestCashForWager) return;
 
-    for (const Note& note : fanfare)
-        game.speaker.tone(note.frequency, note.ticks);
+    game.speaker.playNotes(fanfare);
 
     for (const BannerPiece& piece : wagerBanner) {
         setMonitorColours(game, {piece.colour, colour::black, colour::blue},

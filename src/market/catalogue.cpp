@@ -16,29 +16,38 @@ constexpr std::size_t lastLineLength = 25;
 
 const Catalogue investmentCatalogue{
     {{
-        {"BUY A ", "CONDO", " % FOR "},
-        {"BUY A ", "DUPLEX", "% FOR"},
-        {"PURCHASE A ", "TRIPLEX", "% FOR"},
-        {"BUY A ", "BUILDING", "% FOR"},
-        {"BUY A ", "FOURPLEX", "% FOR"},
-        {"BUY A ", "WAREHOUSE", "% FOR"},
-        {"PURCHASE ", "FARM LAND", "% FOR"},
-        {"BUY AN ", "OFFICE-BDG", "% FOR"},
-        {"BUY A ", "STRIP MALL", "% FOR"},
-        {"PURCHASE A ", "HOUSE", "% FOR"},
+        {"BUY A ", "CONDO", " % FOR ", PriceClass::Low},
+        {"BUY A ", "DUPLEX", "% FOR", PriceClass::Low},
+        {"PURCHASE A ", "TRIPLEX", "% FOR", PriceClass::Low},
+        {"BUY A ", "BUILDING", "% FOR", PriceClass::Top},
+        {"BUY A ", "FOURPLEX", "% FOR", PriceClass::Middle},
+        {"BUY A ", "WAREHOUSE", "% FOR", PriceClass::Middle},
+        {"PURCHASE ", "FARM LAND", "% FOR", PriceClass::FarmLand},
+        {"BUY AN ", "OFFICE-BDG", "% FOR", PriceClass::Middle},
+        {"BUY A ", "STRIP MALL", "% FOR", PriceClass::Top},
+        {"PURCHASE A ", "HOUSE", "% FOR", PriceClass::Low},
     }},
     {{
-        {"PURCHASE 200 SHARES OF ", "CBS STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", "."},
-        {"PURCHASE 200 SHARES OF ", "ABT STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", "."},
-        {"PURCHASE 200 SHARES OF ", "IBM STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", "."},
-        {"PURCHASE 200 SHARES OF ", "KLX STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", "."},
-        {"PURCHASE 1000 ", "BONDS AA", " RATED FOR $", " WITH ANNUAL ", "INTEREST OF $", "."},
-        {"PURCHASE 200 SHARES OF ", "ZAO STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", "."},
-        {"PURCHASE 200 SHARES OF ", "RBG STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", "."},
-        {"PURCHASE 200 SHARES OF ", "PSI STOCK", " FOR $", " WITH AN ANNUAL ", "DIVIDEND OF $",
-         "."},
-        {"PURCHASE 1000 ", "BONDS BB", " RATED FOR $", " WITH AN ANNUAL ", "INTEREST OF $", "."},
-        {"PURCHASE 200 SHARES OF ", "LVT STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", "."},
+        {"PURCHASE 200 SHARES OF ", "CBS STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", ".",
+         Security::Stock},
+        {"PURCHASE 200 SHARES OF ", "ABT STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", ".",
+         Security::Stock},
+        {"PURCHASE 200 SHARES OF ", "IBM STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", ".",
+         Security::Stock},
+        {"PURCHASE 200 SHARES OF ", "KLX STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", ".",
+         Security::Stock},
+        {"PURCHASE 1000 ", "BONDS AA", " RATED FOR $", " WITH ANNUAL ", "INTEREST OF $", ".",
+         Security::BondAA},
+        {"PURCHASE 200 SHARES OF ", "ZAO STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", ".",
+         Security::Stock},
+        {"PURCHASE 200 SHARES OF ", "RBG STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", ".",
+         Security::Stock},
+        {"PURCHASE 200 SHARES OF ", "PSI STOCK", " FOR $", " WITH AN ANNUAL ", "DIVIDEND OF $", ".",
+         Security::Stock},
+        {"PURCHASE 1000 ", "BONDS BB", " RATED FOR $", " WITH AN ANNUAL ", "INTEREST OF $", ".",
+         Security::BondBB},
+        {"PURCHASE 200 SHARES OF ", "LVT STOCK", " FOR $", " WITH A ", "DIVIDEND OF $", ".",
+         Security::Stock},
     }},
     {{
         {" IN A PARTNERSHIP FOR EXPLORATORY DRILLING OF ", "OIL",
@@ -96,6 +105,11 @@ std::string_view Catalogue::name(Category category, int row) const {
             return oilAndGas[i].name;
     }
     throw std::invalid_argument("unknown offer category");
+}
+
+Security Catalogue::security(Category category, int row) const {
+    if (category != Category::StocksAndBonds || row == 0) return Security::Stock;
+    return stocksAndBonds[rowIndex(row)].security;
 }
 
 const Catalogue& catalogue() {

@@ -10,12 +10,23 @@ namespace cap {
 
 class Game;
 
-// The text pieces of one catalogue row, exactly as the offer sentence joins them.
+// Where a property's market value is drawn from. Farm land falls in the middle class or the low
+// one, by a draw made for every property.
+enum class PriceClass { Low, Middle, Top, FarmLand };
+
+// Bonds pay a coupon tied to the prime rate, carry fixed risk figures and follow the prime rate
+// at the year end; stocks live by chance.
+enum class Security { Stock, BondAA, BondBB };
+
+// The text pieces of one catalogue row, exactly as the offer sentence joins them, and what the
+// rules need to know of the row.
 struct RealEstateRow {
     std::string_view opening, name, ratePiece;
+    PriceClass priceClass;
 };
 struct SecurityRow {
     std::string_view opening, name, pricePiece, middle, incomeLabel, closing;
+    Security security;
 };
 struct OilGasRow {
     std::string_view leadIn, name, yieldText;
@@ -29,6 +40,12 @@ struct Catalogue {
 
     // The name piece of a row (1 to 10) of a category's table.
     std::string_view name(Category category, int row) const;
+    // What a row of a category's table is: anything but a stock or bond, and row 0 (no row
+    // known), counts as a stock.
+    Security security(Category category, int row) const;
+    bool isBond(Category category, int row) const {
+        return security(category, row) != Security::Stock;
+    }
 };
 
 const Catalogue& catalogue();

@@ -15,6 +15,7 @@ struct Holding {
     float marketValue = 0;
     float ncf = 0;
     Category category = Category::RealEstate;
+    int catalogueRow = 0;  // the row of its category's table it was bought from; 0 if unknown
     float pricePaid = 0;
     float debt = 0;
     float upChance = 0;

@@ -30,4 +30,9 @@ struct Offer {
     int year = 0;
 };
 
+// The cash an offer takes at purchase: a property its down payment, anything else its price.
+inline float costOf(const Offer& offer) {
+    return offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
+}
+
 }  // namespace cap

@@ -35,6 +35,7 @@ Holding Portfolio::load(int row) const {
     h.term = number(11);
     h.interestRate = number(12);
     h.downPayment = number(13);
+    h.catalogueRow = static_cast<int>(number(14));
     return h;
 }
 
@@ -55,15 +56,8 @@ void Portfolio::store(int row, const Holding& h) {
                  numberToText(h.downRate),
                  numberToText(h.term),
                  numberToText(h.interestRate),
-                 numberToText(h.downPayment)};
-}
-
-void loadHolding(Game& game, int row) {
-    game.state.currentHolding = game.portfolio.load(row);
-}
-
-void storeHolding(Game& game, int row) {
-    game.portfolio.store(row, game.state.currentHolding);
+                 numberToText(h.downPayment),
+                 numberToText(static_cast<float>(h.catalogueRow))};
 }
 
 void appendHolding(Game& game, const Offer& offer) {
@@ -76,6 +70,7 @@ void appendHolding(Game& game, const Offer& offer) {
     h.marketValue = offer.marketValue;
     h.ncf = offer.ncf;
     h.category = offer.category;
+    h.catalogueRow = offer.row;
     h.pricePaid = offer.price;
     h.upChance = offer.upChance;
     h.upRate = offer.upRate;

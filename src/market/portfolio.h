@@ -23,7 +23,7 @@ class Portfolio {
     void store(int row, const Holding& holding);
 
   private:
-    static constexpr std::size_t numericFields = 14;
+    static constexpr std::size_t numericFields = 15;
     struct Row {
         std::string name;
         std::array<std::string, numericFields> numbers;
@@ -31,9 +31,8 @@ class Portfolio {
     std::array<Row, capacity + 1> rows_{};
 };
 
-// The four ledger operations of the game, working through the state's current holding.
-void loadHolding(Game& game, int row);
-void storeHolding(Game& game, int row);
+// The ledger operations of a purchase and a sale; holdings are read and written back through
+// the portfolio itself.
 void appendHolding(Game& game, const Offer& offer);
 void removeHolding(Game& game, int row);
 

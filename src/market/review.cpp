@@ -1,5 +1,6 @@
 #include "market/review.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -55,21 +56,24 @@ void setRiskColour(Game& game, int foreground) {
     if (game.state.colorMonitor) game.screen.setColours(foreground, colour::blue);
 }
 
-// A rate is framed by brackets written over its own leading and trailing blanks.
+// A rate is framed by brackets written over its own leading and trailing blanks. The closing
+// bracket keeps its column for one or two digits (a single digit leaves a blank before it); a
+// wider rate pushes it on to just after the last digit, so that no digit is ever covered.
 void writeBracketedRate(Game& game, int row, int column, float rate, int rateColour) {
+    const std::string text = formatNumber(rate);
     setRiskColour(game, rateColour);
-    game.screen.write(row, column, formatNumber(rate));
+    game.screen.write(row, column, text);
     setRiskColour(game, colour::white);
     game.screen.write(row, column, "(");
-    game.screen.write(row, column + 3, ")");
+    const int lastDigit = column + static_cast<int>(text.size()) - 2;
+    game.screen.write(row, std::max(column + 3, lastDigit + 1), ")");
 }
 
 void listNextHolding(Game& game, ListingPosition& at) {
     Screen& screen = game.screen;
     at.listItem += 1;
-    loadHolding(game, at.listItem);
+    const Holding h = game.portfolio.load(at.listItem);
     at.listRow += 2;
-    const Holding& h = game.state.currentHolding;
     const int row = at.listRow;
 
     screen.write(row, 4, formatNumber(static_cast<float>(at.listItem)));

@@ -24,12 +24,9 @@ constexpr std::size_t amountFieldWidth = 8;
 // Amounts from here on are shown in the general number form instead of whole digits.
 constexpr float wholeDigitsLimit = 1e15f;
 
-// The cash check only sounds its alarm here when cash is negative (its guard is cash itself),
-// and then whatever the offer costs, since no offer costs less than nothing. An offer of no cost
-// keeps the check's verdict on cash alone.
+// Leaving the review with cash below zero is refused with the cash alarm.
 void soundAlarmWhileShort(Game& game) {
-    game.state.cashAlarmGuard = game.state.cash;
-    checkCashRequired(game, Offer{});
+    if (!(game.state.cash >= 0)) soundCashAlarm(game);
 }
 
 enum class Selection { AskAgain, Sold };
@@ -129,8 +126,7 @@ ReviewOutcome askToSell(Game& game) {
 
 void sellHolding(Game& game, int item) {
     GameState& s = game.state;
-    loadHolding(game, item);
-    const Holding sold = s.currentHolding;
+    const Holding sold = game.portfolio.load(item);
     const float salePrice = std::trunc(sold.marketValue * sold.liquidity / 100);
     // The holding's loan is paid off out of the price; the rest, even if negative, is cash.
     const float saleProceeds = salePrice - sold.debt;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
 
 #include "app/game.h"
 #include "console/number_text.h"
 #include "console/random.h"
+#include "market/catalogue.h"
 
 namespace cap {
 namespace {
@@ -27,14 +27,12 @@ float whole(double value) {
     return static_cast<float>(std::floor(value));
 }
 
-enum class PriceClass { Low, Middle, Top };
-
-PriceClass priceClass(std::string_view name, bool farmLandInMiddle) {
-    if (name == "FARM LAND") return farmLandInMiddle ? PriceClass::Middle : PriceClass::Low;
-    if (name == "FOURPLEX" || name == "OFFICE-BDG" || name == "WAREHOUSE")
-        return PriceClass::Middle;
-    if (name == "BUILDING" || name == "STRIP MALL") return PriceClass::Top;
-    return PriceClass::Low;  // TRIPLEX, DUPLEX, HOUSE, CONDO
+// The class of a property this time: farm land takes the middle class or the low one.
+PriceClass drawnPriceClass(const Offer& offer, bool farmLandInMiddle) {
+    const PriceClass listed =
+        catalogue().realEstate.at(static_cast<std::size_t>(offer.row - 1)).priceClass;
+    if (listed != PriceClass::FarmLand) return listed;
+    return farmLandInMiddle ? PriceClass::Middle : PriceClass::Low;
 }
 
 }  // namespace
@@ -48,8 +46,9 @@ void valueRealEstate(Game& game, Offer& offer) {
     const double low = 1000.0 * wholeDraw(random, 70);
     const double top = 10000.0 * wholeDraw(random, 75);
     double marketValue = 0;
-    switch (priceClass(offer.name, farmLandInMiddle)) {
+    switch (drawnPriceClass(offer, farmLandInMiddle)) {
         case PriceClass::Low:
+        case PriceClass::FarmLand:
             marketValue = low + 30000;
             break;
         case PriceClass::Middle:
@@ -123,9 +122,10 @@ void valueSecurity(Game& game, Offer& offer) {
     // The draw is made for every row, the bonds included, which then pay their coupon instead.
     double ncf = random.uniform() * marketValue * 0.05;
     const double prime = shownRate(game.state.economy.primeRate);
-    if (offer.name == "BONDS AA") {
+    const Security security = catalogue().security(offer.category, offer.row);
+    if (security == Security::BondAA) {
         ncf = wholePart((prime - 0.1) * marketValue * 0.01);
-    } else if (offer.name == "BONDS BB") {
+    } else if (security == Security::BondBB) {
         ncf = wholePart((prime + 1) * marketValue * 0.01);
     }
     ncf = std::floor(ncf);
@@ -140,9 +140,9 @@ void valueSecurity(Game& game, Offer& offer) {
     offer.upRate = static_cast<float>(wholeDraw(random, 61) + 5);
     offer.downRate = static_cast<float>(wholeDraw(random, 91) + 5);
 
-    if (offer.name == "BONDS BB") {
+    if (security == Security::BondBB) {
         offer.upChance = 10, offer.upRate = 5, offer.downChance = 15, offer.downRate = 20;
-    } else if (offer.name == "BONDS AA") {
+    } else if (security == Security::BondAA) {
         offer.upChance = 10, offer.upRate = 5, offer.downChance = 10, offer.downRate = 10;
     }
 }

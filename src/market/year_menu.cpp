@@ -65,7 +65,6 @@ void buildMenu(Game& game) {
     s.headerRow = 1;
     s.valueRow = 2;
     drawMenuHeader(game);
-    s.cashAlarmGuard = -1;
 
     for (int n = 1; n <= 3; ++n) {
         if (s.redisplayOffers == 0) drawOffer(game, n);
@@ -135,8 +134,7 @@ MenuExit selectFromMenu(Game& game) {
         s.redisplayOffers = 0;
         if (value == 4) return MenuExit::Advance;
 
-        checkCashRequired(game, s.offers[static_cast<std::size_t>(value)]);
-        if (s.cashAfterCost < 0) continue;
+        if (!checkCashRequired(game, s.offers[static_cast<std::size_t>(value)])) continue;
         buy(game, value);
     }
 }
@@ -157,13 +155,13 @@ void runYearMenu(Game& game) {
     }
 }
 
-void checkCashRequired(Game& game, const Offer& offer) {
-    GameState& s = game.state;
-    const float cost = offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
-    s.cashAfterCost = s.cash - cost;
-    if (s.cashAfterCost >= 0) return;
-    if (s.cashAlarmGuard >= 0) return;
+bool checkCashRequired(Game& game, const Offer& offer) {
+    if (game.state.cash - costOf(offer) >= 0) return true;
+    soundCashAlarm(game);
+    return false;
+}
 
+void soundCashAlarm(Game& game) {
     const std::string blanks(17, ' ');
     setAlarmColours(game);
     writeAlarm(game, alarmText);

@@ -14,6 +14,10 @@ namespace {
 // The frame blinks for a moment before it settles.
 constexpr double blinkSeconds = 0.25;
 constexpr float selfEmployedNetWorth = 500000;
+// The $1,000,000 banner has no key wait, so it is held on a timer: the tune reaches its last
+// note after about 0.7 s, and this hold keeps the banner up about two seconds in all, long
+// enough to read it whether the tune is heard or not.
+constexpr double millionBannerHoldSeconds = 1.3;
 
 void drawBankruptcyFrame(Screen& screen) {
     const std::string edge(37, '$');
@@ -31,14 +35,9 @@ void drawGameOver(Screen& screen) {
 }
 
 void playMilestoneTune(Speaker& speaker) {
-    struct Note {
-        double frequency;
-        double ticks;
-    };
     static constexpr Note tune[] = {{218, 2}, {291, 2}, {366, 2}, {436, 2.4}, {restFrequency, 2.4},
                                     {366, 2}, {436, 6}};
-    for (const Note& note : tune)
-        speaker.tone(note.frequency, note.ticks);
+    speaker.playNotes(tune);
 }
 
 }  // namespace
@@ -93,7 +92,7 @@ void showMillionBanner(Game& game) {
     GameState& s = game.state;
     setMonitorColours(game, {colour::white, colour::red, colour::blue},
                       {colour::black, colour::grey});
-    playMilestoneTune(game.speaker);
+    // Drawn before the tune, so that the tune plays over the banner it celebrates.
     screen.clear();
     screen.write(7, 30, "YOU HAVE JUST EXCEEDED");
     if (s.colorMonitor)
@@ -117,6 +116,8 @@ void showMillionBanner(Game& game) {
         screen.write(row++, 2, line);
 
     s.millionReached = true;
+    playMilestoneTune(game.speaker);
+    game.clock.pause(millionBannerHoldSeconds);
     setNormalColours(game);
 }
 

@@ -11,7 +11,7 @@ struct GameState;
 void showSelfEmployedMilestone(Game& game);
 // True while the milestone has not been shown and net worth is over $500,000.
 bool selfEmployedMilestoneDue(const GameState& state);
-// The $1,000,000 banner; returns without waiting.
+// The $1,000,000 banner with its tune, held for a moment; returns without a key wait.
 void showMillionBanner(Game& game);
 
 }  // namespace cap

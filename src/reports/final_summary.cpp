@@ -70,11 +70,13 @@ void showFinalSummary(Game& game) {
             drawCell(game, axisRow - k, axisColumn + 3 * year);
     }
 
-    const ScoreNotice notice = enterHighScore(game);
-    screen.write(25, 15, "             PRESS ANY KEY TO CONTINUE            ");
-    screen.moveCursor(25, 54);
+    const ScoreEntry entry = enterHighScore(game);
+    if (!entry.keyPromptShown) {
+        screen.write(25, 15, "             PRESS ANY KEY TO CONTINUE            ");
+        screen.moveCursor(25, 54);
+    }
     waitForAnyKey(game);
-    showHighScoreTable(game, notice);
+    showHighScoreTable(game, entry.notice);
 }
 
 }  // namespace cap

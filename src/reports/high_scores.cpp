@@ -16,7 +16,7 @@ constexpr int noticeRow = 22;
 
 // What a stored byte looks like on the screen: a zero byte (an empty slot, or the first code
 // of a function key) shows as a blank.
-std::string shown(std::string text) {
+std::string shownText(std::string text) {
     for (char& ch : text) {
         if (ch == '\0') ch = ' ';
     }
@@ -42,10 +42,65 @@ std::string readInitials(Game& game) {
         const int column = 51 + 2 * n;
         screen.moveCursor(25, column);
         const std::string text = initialsText(game.keyboard.readKey());
-        screen.write(25, column, shown(text));
+        screen.write(25, column, shownText(text));
         initials += text;
     }
     return initials;
+}
+
+// Row 25 when the score would rank but the table cannot take it: the player is told at once,
+// instead of typing initials that cannot count, and the key prompt stands where it always does.
+void tellCannotSave(Screen& screen) {
+    screen.setColours(colour::white | colour::blinking, colour::black);
+    screen.write(25, 3, "HIGH SCORE !");
+    screen.setColours(colour::white, colour::black);
+    screen.write(25, 15, " NOT SAVED.  PRESS ANY KEY TO CONTINUE");
+    screen.moveCursor(25, 54);
+}
+
+ScoreNotice noticeFor(SaveOutcome outcome) {
+    switch (outcome) {
+        case SaveOutcome::Saved:
+            return ScoreNotice::None;
+        case SaveOutcome::NotRanked:
+            return ScoreNotice::NoLongerRanks;
+        case SaveOutcome::NotATable:
+            return ScoreNotice::NotATable;
+        case SaveOutcome::ReadOnly:
+            return ScoreNotice::ReadOnly;
+        case SaveOutcome::FolderReadOnly:
+            return ScoreNotice::FolderReadOnly;
+        case SaveOutcome::Failed:
+            break;
+    }
+    return ScoreNotice::NotSaved;
+}
+
+std::string noticeText(ScoreNotice notice, const ScoreTableRead& table) {
+    switch (notice) {
+        case ScoreNotice::NotSaved:
+            return "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::ReadOnly:
+            return "THE HIGH-SCORE FILE IS READ-ONLY: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::FolderReadOnly:
+            return "THE HIGH-SCORE FOLDER CANNOT BE WRITTEN: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::NotATable:
+            return "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::NoLongerRanks:
+            return "OTHER GAMES FILLED THE TABLE MEANWHILE: YOUR SCORE NO LONGER RANKS";
+        case ScoreNotice::None:
+            break;
+    }
+    if (!table.readable) return "THE HIGH-SCORE FILE COULD NOT BE READ";
+    if (refusalFor(table.check.state) == SaveOutcome::NotATable)
+        return "THE FILE IS NOT A HIGH-SCORE TABLE";
+    return "";
+}
+
+// The results a read shows: some other file's bytes are never shown as results, and a file
+// that cannot be read shows empty slots.
+ScoreImage shownResults(const ScoreTableRead& table) {
+    return refusalFor(table.check.state) == SaveOutcome::NotATable ? ScoreImage{} : table.image;
 }
 
 void writeNotice(Screen& screen, const std::string& text) {
@@ -54,25 +109,23 @@ void writeNotice(Screen& screen, const std::string& text) {
 
 }  // namespace
 
-ScoreNotice enterHighScore(Game& game) {
+ScoreEntry enterHighScore(Game& game) {
     GameState& s = game.state;
     createScoreFileIfMissing(game.scoresPath);
     s.netWorth = wholeDollars(s.netWorth);
 
-    // A first ranking without the lock decides whether to ask; an unreadable file reads as
-    // empty slots, and the save below then reports that it could not be written.
+    // A first ranking without the lock decides whether to ask, against the table as the
+    // player will see it.
     const ScoreTableRead table = readScoreTable(game.scoresPath);
-    if (!rankScore(table.image, s.netWorth)) return ScoreNotice::None;
+    if (!rankScore(shownResults(table), s.netWorth)) return {};
+    // Found out before asking: initials that cannot count are never typed.
+    if (table.check.state != ScoreFileState::Replaceable) {
+        tellCannotSave(game.screen);
+        return {noticeFor(refusalFor(table.check.state)), true};
+    }
 
     const std::string initials = readInitials(game);
-    switch (saveScore(game.scoresPath, s.netWorth, initials)) {
-        case SaveOutcome::Saved:
-        case SaveOutcome::NotRanked:
-            return ScoreNotice::None;
-        case SaveOutcome::Failed:
-            break;
-    }
-    return ScoreNotice::NotSaved;
+    return {noticeFor(saveScore(game.scoresPath, s.netWorth, initials)), false};
 }
 
 void showHighScoreTable(Game& game, ScoreNotice notice) {
@@ -87,10 +140,11 @@ void showHighScoreTable(Game& game, ScoreNotice notice) {
     screen.write(7, 30, rule);
 
     const ScoreTableRead table = readScoreTable(game.scoresPath);
+    const ScoreImage shown = shownResults(table);
     for (int r = 1; r <= scoreTableLength; ++r) {
-        const HighScoreRecord record = table.image.read(r);
+        const HighScoreRecord record = shown.read(r);
         const std::string initials(record.initialsField.begin(), record.initialsField.end());
-        const std::string line = formatNumber(static_cast<float>(r)) + " " + shown(initials) +
+        const std::string line = formatNumber(static_cast<float>(r)) + " " + shownText(initials) +
                                  " ................  " +
                                  formatNumber(static_cast<float>(record.score()));
         if (r < scoreTableLength) {
@@ -101,11 +155,8 @@ void showHighScoreTable(Game& game, ScoreNotice notice) {
     }
     screen.write(20, 30, rule);
 
-    if (notice == ScoreNotice::NotSaved) {
-        writeNotice(screen, "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED");
-    } else if (!table.readable) {
-        writeNotice(screen, "THE HIGH-SCORE FILE COULD NOT BE READ");
-    }
+    if (const std::string text = noticeText(notice, table); !text.empty())
+        writeNotice(screen, text);
 
     screen.write(23, 20, "PRESS ANY KEY FOR A NEW FINANCIAL CHALLENGE");
     screen.moveCursor(23, 54);

@@ -48,15 +48,39 @@ std::optional<int> rankScore(const ScoreImage& image, float score);
 // last. When the displaced record was an empty slot, the slots below all become empty.
 void insertScore(ScoreImage& image, int position, float score, std::string_view initials);
 
+// How the high-score file stands: whether a new table may replace it, and if not, why.
+enum class ScoreFileState {
+    Replaceable,     // a table, or no file yet, that a save may replace
+    ReadOnly,        // a table whose file its owner made read-only: shown, never replaced
+    FolderReadOnly,  // a table whose folder takes no new file, so it cannot be replaced
+    NotATable,       // a file whose bytes are not laid out as a table: left byte for byte
+    ForeignLink,     // a symbolic link that belongs to another user: never followed
+    NotAFile,        // a directory, a pipe, a device or a name that ends in a slash
+    Unreachable,     // the file or its folder cannot be reached or read: see `error`
+};
+
+struct ScoreFileCheck {
+    ScoreFileState state = ScoreFileState::Replaceable;
+    int error = 0;          // the system's error number for Unreachable
+    unsigned fileType = 0;  // the file type bits of what was found, for NotAFile
+};
+
 struct ScoreTableRead {
     ScoreImage image;
     // False when the file exists but cannot be read; a missing file is an empty table.
     bool readable = true;
+    ScoreFileCheck check;
 };
 
 // Reads the table without taking the lock: the file is only ever replaced whole, so a reader
-// sees either the old table or the new one.
+// sees either the old table or the new one. The check tells, before anyone types initials,
+// whether a save could go ahead.
 ScoreTableRead readScoreTable(const std::filesystem::path& path);
+
+// True when the bytes (the head of a file) are laid out as a table: each record present holds
+// its whole score field, which is four score bytes and blanks, or zero bytes only as in a slot
+// never written. Anything else is some other file that happens to carry the table's name.
+bool hasTableLayout(const std::vector<std::uint8_t>& head);
 
 // Creates an empty file when there is none; no harm done when that fails.
 void createScoreFileIfMissing(const std::filesystem::path& path);
@@ -65,15 +89,27 @@ void createScoreFileIfMissing(const std::filesystem::path& path);
 // replaced by a rename while the lock is held.
 std::filesystem::path scoreLockPath(const std::filesystem::path& path);
 
+// The name a save writes the new table under before the rename, for the process `pid`. Like
+// the lock's name it fits the longest legal file name, whatever the table's own name.
+std::filesystem::path scoreTemporaryPath(const std::filesystem::path& path, long pid);
+
 enum class SaveOutcome {
-    Saved,      // the entry is in the table on disk
-    NotRanked,  // by the time the lock was held, the entry no longer made the table
-    Failed,     // the file could not be read or replaced; the old file is untouched
+    Saved,           // the entry is in the table on disk
+    NotRanked,       // by the time the lock was held, the entry no longer made the table
+    NotATable,       // the file is not a table, or a link not to be followed: left alone
+    ReadOnly,        // the table is read-only: left alone
+    FolderReadOnly,  // the table's folder takes no new file: left alone
+    Failed,          // the file could not be read or replaced; the old file is untouched
 };
+
+// The outcome a save meets from a file found in `state` before it is written; Failed for a
+// replaceable one, which a save only fails on the way.
+SaveOutcome refusalFor(ScoreFileState state);
 
 // Ranks and inserts the entry under an exclusive lock against the table as it is on disk at
 // that moment, then replaces the file atomically: the new file is written in full beside the
 // old one, flushed and renamed over it. Bytes beyond the table are carried over unchanged.
+// Temporary files that a killed save left behind are removed under the lock.
 SaveOutcome saveScore(const std::filesystem::path& path, float score, std::string_view initials);
 
 }  // namespace cap

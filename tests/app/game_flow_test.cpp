@@ -10,6 +10,7 @@
 
 #include "app/game.h"
 #include "probe_keyboard.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -48,8 +49,7 @@ void playSomeYears(Game& game) {
     s.realEstateValue = 900000;
     s.stocksValue = 41000;
     s.oilGasValue = 12;
-    s.economy.econCode = 9;
-    s.economy.climateName = "DEPRESSION";
+    test::setClimate(s, 7);
     s.economy.certainty = 81;
     s.economy.primeText = " 17.2";
     s.economy.moneyMarketText = " 14";
@@ -65,12 +65,8 @@ void playSomeYears(Game& game) {
     s.offersStarted = true;
     s.boughtOffer[2] = 1;
     s.redisplayOffers = 1;
-    s.cashAlarmGuard = 3;
-    s.cashAfterCost = -100;
     s.offers[1].cashRequired = 25000;
     s.holdingCount = 1;
-    s.currentHolding.name = "APARTMENTS";
-    s.entryText = "Y";
     s.lastEventRow = 17;
     Holding h;
     h.name = "APARTMENTS";
@@ -106,12 +102,8 @@ void expectFreshGame(const Game& game) {
     EXPECT_FALSE(s.offersStarted);
     EXPECT_EQ(s.boughtOffer, fresh.boughtOffer);
     EXPECT_EQ(s.redisplayOffers, 0);
-    EXPECT_EQ(s.cashAlarmGuard, 0.0f);
-    EXPECT_EQ(s.cashAfterCost, 0.0f);
     EXPECT_EQ(s.offers[1].cashRequired, 0.0f);
     EXPECT_EQ(s.holdingCount, 0);
-    EXPECT_EQ(s.currentHolding.name, "");
-    EXPECT_EQ(s.entryText, "");
     EXPECT_EQ(s.lastEventRow, 0);
     const Holding row = game.portfolio.load(1);
     EXPECT_EQ(row.name, "");

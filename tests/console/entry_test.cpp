@@ -45,11 +45,9 @@ class ReadEntryCases : public ::testing::TestWithParam<EntryCase> {};
 TEST_P(ReadEntryCases, ReturnsTheTypedTextAndBeepsOnlyForRefusedKeys) {
     const EntryCase& c = GetParam();
     test::TestGame t;
-    t.state.entryText = "stale";
     typeScript(t.keys, c.keys);
 
     EXPECT_EQ(readEntry(t.game, c.kind), c.text);
-    EXPECT_EQ(t.state.entryText, c.text);
     EXPECT_EQ(t.speaker.beeps(), c.beeps);
     EXPECT_EQ(t.keys.remaining(), 0u) << "Enter must end the entry, and only Enter";
     EXPECT_TRUE(t.speaker.tones().empty());
@@ -206,7 +204,6 @@ TEST(ReadEntry, EachCallStartsAfresh) {
     EXPECT_EQ(readEntry(t.game, EntryKind::ItemNumber), "5");
     EXPECT_EQ(readEntry(t.game, EntryKind::ItemNumber), "");
     EXPECT_EQ(t.speaker.beeps(), 1);
-    EXPECT_EQ(t.state.entryText, "");
 }
 
 }  // namespace

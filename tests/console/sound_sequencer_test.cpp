@@ -1,31 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "console/sound/sound_speaker.h"
 #include "console/sound/tone_sequencer.h"
+#include "support/scripted_time.h"
 
 namespace cap::sound {
 namespace {
 
-// Time that moves only when the speaker waits or the test says the game spent some.
-class ScriptedTime : public TimeSource {
-  public:
-    double now() override { return now_; }
-    void waitUntil(double seconds) override {
-        waits_.push_back(seconds);
-        if (seconds > now_) now_ = seconds;
-    }
-    void spend(double seconds) { now_ += seconds; }
-    const std::vector<double>& waits() const { return waits_; }
-
-  private:
-    double now_ = 0;
-    std::vector<double> waits_;
-};
+using test::ScriptedTime;
 
 // Remembers each tone with the time it was handed over.
 class RecordingSink : public ToneSink {
@@ -94,10 +82,10 @@ TEST_F(SequencerTest, ToneAfterSilenceStartsAtOnceWithoutMakingUpTheGap) {
 
 TEST_F(SequencerTest, ForegroundTuneReturnsAtItsEndBackgroundTuneAtOnce) {
     const std::vector<Tone> tune = {{330, 0.1}, {restFrequency, 0.05}, {440, 0.2}};
-    sequencer.play(tune, true);
+    sequencer.play(tune, ToneSequencer::Until::Ended);
     EXPECT_NEAR(time.now(), 0.35, 1e-12);
 
-    sequencer.play(tune, false);
+    sequencer.play(tune, ToneSequencer::Until::Queued);
     EXPECT_NEAR(time.now(), 0.35, 1e-12);
     EXPECT_NEAR(sequencer.endOfQueue(), 0.70, 1e-12);
     EXPECT_EQ(sink.tones.size(), 6u);
@@ -106,13 +94,29 @@ TEST_F(SequencerTest, ForegroundTuneReturnsAtItsEndBackgroundTuneAtOnce) {
 TEST_F(SequencerTest, LongTuneIsHandedOverOnlyShortlyBeforeEachToneSounds) {
     // Two hundred short notes: the sink must never be asked to hold the whole tune at once.
     std::vector<Tone> tune(200, Tone{440, 0.05});
-    sequencer.play(tune, true);
+    sequencer.play(tune, ToneSequencer::Until::Ended);
     double start = 0;
     for (std::size_t i = 0; i < tune.size(); ++i) {
         EXPECT_LE(start - sink.queuedAt[i], ToneSequencer::lookaheadSeconds + 0.05 + 1e-9) << i;
         start += 0.05;
     }
     EXPECT_NEAR(time.now(), 10.0, 1e-9);
+}
+
+// Notes given whole behave as the same tones given one by one (the game goes on once the last
+// one sounds), but each is in the sink before the one ahead of it ends: a game that is slow to
+// come back between two short notes cannot leave a gap in the tune.
+TEST_F(SequencerTest, NotesGivenWholeReturnAtTheLastStartWithEveryNoteQueuedInTime) {
+    const std::vector<Tone> notes = {
+        {327, 0.11}, {12767, 0.016}, {restFrequency, 0.016}, {327, 0.11}, {163, 0.27}};
+    sequencer.play(notes, ToneSequencer::Until::LastStarted);
+    double start = 0;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_LE(sink.queuedAt[i], std::max(start - 0.05, 0.0)) << i;
+        if (i + 1 < notes.size()) start += notes[i].seconds;
+    }
+    EXPECT_NEAR(time.now(), start, 1e-12);
+    EXPECT_NEAR(sequencer.endOfQueue(), start + 0.27, 1e-12);
 }
 
 TEST_F(SequencerTest, ToneWithoutDurationIsNeitherQueuedNorWaitedFor) {
@@ -172,13 +176,62 @@ TEST_F(SpeakerTest, TonesTakeTheirTicksAndTheBeepOnlyRingsTheBell) {
     EXPECT_NEAR(time->now(), 3 / ticksPerSecond, 1e-12);
 }
 
-TEST(SilentSpeaker, RingsTheBellForTheBeepAndIgnoresTones) {
-    int bells = 0;
-    SilentSpeaker speaker([&] { ++bells; });
-    speaker.tone(440, 1000);
-    speaker.playMusic("MF T32 L1 CCCCCCCC");
-    speaker.beep();
-    EXPECT_EQ(bells, 1);
+// Without sound every tone and tune still takes its time: the game waits exactly as long, at
+// exactly the same moments, as with a speaker that sounds.
+TEST(SilentSpeaker, WaitsAsLongAndAsOftenAsASpeakerThatSounds) {
+    struct Case {
+        const char* what;
+        std::function<void(Speaker&)> play;
+        double endsAt;  // when the game is back, in seconds
+    };
+    const Case cases[] = {
+        {"milestone tune, back at its last note",
+         [](Speaker& s) {
+             for (const TickTone& t : milestoneTune)
+                 s.tone(t.frequency, t.ticks);
+         },
+         12.8 / ticksPerSecond},
+        {"milestone tune given whole, back at its last note",
+         [](Speaker& s) {
+             std::vector<Note> notes;
+             for (const TickTone& t : milestoneTune)
+                 notes.push_back({t.frequency, t.ticks});
+             s.playNotes(notes);
+         },
+         12.8 / ticksPerSecond},
+        {"both cash alarm tunes in the foreground",
+         [](Speaker& s) {
+             s.playMusic("MF T200 O0 P5 L2 EB");
+             s.playMusic("MF T200 O0 P5 L2 BE");
+         },
+         2.88},
+        {"a tone after background music waits for its end",
+         [](Speaker& s) {
+             s.playMusic("MB T120 L4 CDEF");
+             s.tone(440, 18.2);
+         },
+         2.0},
+    };
+    for (const Case& c : cases) {
+        auto soundingTime = std::make_unique<ScriptedTime>();
+        ScriptedTime& sounding = *soundingTime;
+        auto sink = std::make_unique<RecordingSink>(sounding);
+        SequencedSpeaker heard(std::move(soundingTime), std::move(sink), nullptr);
+        auto silentTime = std::make_unique<ScriptedTime>();
+        ScriptedTime& silence = *silentTime;
+        int bells = 0;
+        const auto silent = openSilentSpeaker(std::move(silentTime), [&] { ++bells; });
+
+        c.play(heard);
+        c.play(*silent);
+        EXPECT_NEAR(silence.now(), c.endsAt, 1e-9) << c.what;
+        EXPECT_EQ(silence.waits(), sounding.waits()) << c.what;
+
+        // The beep rings the bell and takes no time.
+        silent->beep();
+        EXPECT_EQ(bells, 1) << c.what;
+        EXPECT_NEAR(silence.now(), c.endsAt, 1e-9) << c.what;
+    }
 }
 
 }  // namespace

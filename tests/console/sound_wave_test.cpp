@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/sound/sound_speaker.h"
 #include "console/sound/square_wave.h"
 #include "console/sound/wav_writer.h"
+#include "support/scripted_time.h"
 
 namespace cap::sound {
 namespace {
@@ -235,6 +237,32 @@ TEST_F(WavFileTest, ManyShortTonesDoNotDriftFromTheirTotalLength) {
     std::vector<TickTone> tones(1000, TickTone{440, 0.3});
     const Wav wav = record(tones);
     EXPECT_NEAR(static_cast<double>(wav.samples.size()), 300 / ticksPerSecond * rate, 1.0);
+}
+
+// With real time the file keeps the silences of the game, a long one cut short; sounds that
+// follow one another without a pause stay joined.
+TEST_F(WavFileTest, KeepsTheSilencesBetweenSoundsUpToTheLongestGap) {
+    {
+        auto time = std::make_unique<test::ScriptedTime>();
+        test::ScriptedTime& clock = *time;
+        auto speaker = openWavSpeaker(path, nullptr, {}, std::move(time));
+        ASSERT_NE(speaker, nullptr);
+        speaker->tone(440, 1.82);  // 0.1 s, starting at 0
+        clock.spend(0.6);          // the game goes on for 0.6 s: 0.5 s of silence
+        speaker->tone(660, 1.82);
+        clock.spend(100);  // a long wait for a key
+        speaker->tone(880, 1.82);
+        speaker->tone(440, 1.82);  // follows at once
+    }
+    const Wav wav = readWav(path);
+    const double gap = WavToneSink::longestGapSeconds;
+    const auto runs = soundingRuns(wav.samples);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_NEAR(static_cast<double>(runs[0].first), 0, millisecond);
+    EXPECT_NEAR(static_cast<double>(runs[1].first), 0.6 * rate, millisecond);
+    EXPECT_NEAR(static_cast<double>(runs[2].first), (0.7 + gap) * rate, millisecond);
+    EXPECT_NEAR(static_cast<double>(runs[2].second), 0.2 * rate, millisecond);
+    EXPECT_NEAR(static_cast<double>(wav.samples.size()), (0.9 + gap) * rate, 1.0);
 }
 
 TEST(WavWriter, UnwritablePlaceGivesNoSpeaker) {

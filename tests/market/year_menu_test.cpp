@@ -177,7 +177,6 @@ TEST_P(YearMenu, FirstStartDrawsAndShowsThreeOffers) {
     EXPECT_EQ(coloursAt(screen, 17, 10), p.normal);
     EXPECT_EQ(screen.text(19, 10, 31), "5. REVIEW EXISTING INVESTMENTS ");
     EXPECT_EQ(screen.text(22, 30, 18), "ENTER SELECTION ? ");
-    EXPECT_EQ(t.state.cashAlarmGuard, -1);
 }
 
 TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
@@ -224,7 +223,6 @@ TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
     EXPECT_EQ(s.realEstateValue, 0);
     EXPECT_EQ(s.holdingCount, 0);
     EXPECT_EQ(s.boughtOffer[1], 0);
-    EXPECT_EQ(s.cashAfterCost, -1);
     EXPECT_EQ(t.speaker.music(),
               (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
     EXPECT_EQ(coloursAt(t.screen, 5, 10), p.normal);
@@ -293,7 +291,6 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
     EXPECT_EQ(s.redisplayOffers, 1);
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
     EXPECT_EQ(s.holdingCount, 1);
-    EXPECT_EQ(s.cashAlarmGuard, -1);
 
     // The menu as a first start with the same draws would show it, apart from the marker.
     TestGame first;
@@ -367,11 +364,9 @@ TEST_P(CashAlarm, ShowsTheWarningTwiceWithItsTwoTunes) {
     offer.category = Category::StocksAndBonds;
     offer.price = offer.cashRequired = 20000;
     game.state.cash = 19999.5f;
-    game.state.cashAlarmGuard = -1;
 
-    checkCashRequired(game, offer);
+    EXPECT_FALSE(checkCashRequired(game, offer));
 
-    EXPECT_EQ(game.state.cashAfterCost, -0.5f);
     EXPECT_EQ(speaker.music(),
               (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
     const std::string shown = "CASH REQUIRED !! ";
@@ -397,21 +392,17 @@ struct CheckCase {
     Category category;
     float cost;
     float cash;
-    float guard;
-    float cashAfterCost;
-    bool alarm;
+    bool covered;
 };
 
-TEST(CheckCashRequired, AlarmOnlyForAShortfallWithANegativeGuard) {
+TEST(CheckCashRequired, AlarmOnlyForAShortfall) {
     const CheckCase cases[] = {
-        {"exactly enough", Category::RealEstate, 7000, 7000, -1, 0, false},
-        {"a dollar short", Category::RealEstate, 7000, 6999, -1, -1, true},
-        {"a stock costs its price", Category::StocksAndBonds, 23456, 23000, -1, -456, true},
-        {"oil costs its price", Category::OilAndGas, 12000, 50000, -1, 38000, false},
-        // The sale question passes cash itself as the guard.
-        {"short, but cash not negative", Category::RealEstate, 7000, 100, 100, -6900, false},
-        {"short with no cash at all", Category::StocksAndBonds, 7000, 0, 0, -7000, false},
-        {"cash negative", Category::RealEstate, 7000, -50, -50, -7050, true},
+        {"exactly enough", Category::RealEstate, 7000, 7000, true},
+        {"a dollar short", Category::RealEstate, 7000, 6999, false},
+        {"half a dollar short", Category::OilAndGas, 7000, 6999.5f, false},
+        {"a stock costs its price", Category::StocksAndBonds, 23456, 23000, false},
+        {"oil costs its price", Category::OilAndGas, 12000, 50000, true},
+        {"cash negative", Category::RealEstate, 7000, -50, false},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -421,10 +412,8 @@ TEST(CheckCashRequired, AlarmOnlyForAShortfallWithANegativeGuard) {
         offer.price = c.category == Category::RealEstate ? c.cost * 10 : c.cost;
         offer.cashRequired = c.cost;
         t.state.cash = c.cash;
-        t.state.cashAlarmGuard = c.guard;
-        checkCashRequired(t.game, offer);
-        EXPECT_EQ(t.state.cashAfterCost, c.cashAfterCost);
-        EXPECT_EQ(t.speaker.music().size(), c.alarm ? 2u : 0u);
+        EXPECT_EQ(checkCashRequired(t.game, offer), c.covered);
+        EXPECT_EQ(t.speaker.music().size(), c.covered ? 0u : 2u);
         EXPECT_EQ(t.state.cash, c.cash);
     }
 }

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "accounting/year_end.h"
 #include "app/game_flow.h"
 #include "console/status_header.h"
 #include "report_support.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -174,6 +176,83 @@ TEST(MillionBanner, ShowsTheAmountInLettersAndReturnsWithoutAKey) {
             EXPECT_EQ(s.foreground(), 7);
             EXPECT_EQ(s.background(), 0);
         }
+    }
+}
+
+bool showsBanner(const Screen& s) {
+    return s.text(7, 30, 22) == "YOU HAVE JUST EXCEEDED" &&
+           s.text(17, 2, 18) == "$$$$$$$$  $$  $$  " && s.text(18, 2, 16) == "   $$         $$";
+}
+
+// The banner has no key wait: the tune plays over it and a timed hold keeps it up, so that it
+// is seen whether the tune is heard or not.
+TEST(MillionBanner, IsDrawnBeforeItsTuneAndHeldAfterIt) {
+    for (bool colourMonitor : {true, false}) {
+        test::TestGame t;
+        test::WatchingSpeaker speaker{t.screen};
+        test::WatchingClock clock{t.screen};
+        Game game{t.screen, t.keys, speaker, clock, t.random, t.game.scoresPath};
+        game.state.colorMonitor = colourMonitor;
+        t.screen.write(2, 1, "*WIRENOTE*****WIRENOTE***WIRENOTE**");
+
+        showMillionBanner(game);
+
+        ASSERT_EQ(speaker.tones(), milestoneTune);
+        for (std::size_t i = 0; i < speaker.seen.size(); ++i) {
+            EXPECT_TRUE(showsBanner(speaker.seen[i])) << "tone " << i << "\n"
+                                                      << dumpScreen(speaker.seen[i]);
+            EXPECT_EQ(speaker.seen[i].text(2, 1, 10), std::string(10, ' ')) << "tone " << i;
+        }
+        ASSERT_EQ(clock.seen.size(), 1u);
+        EXPECT_TRUE(showsBanner(clock.seen[0])) << dumpScreen(clock.seen[0]);
+        // The speaker gives the game back as the last tone starts; the hold outlasts that tone
+        // and keeps the banner up for a couple of seconds in all.
+        double untilLastTone = 0;
+        for (std::size_t i = 0; i + 1 < milestoneTune.size(); ++i)
+            untilLastTone += milestoneTune[i].ticks / ticksPerSecond;
+        const double lastTone = milestoneTune.back().ticks / ticksPerSecond;
+        EXPECT_GT(clock.totalPaused(), lastTone);
+        EXPECT_GE(untilLastTone + clock.totalPaused(), 1.5);
+        EXPECT_LE(untilLastTone + clock.totalPaused(), 3.0);
+    }
+}
+
+// A year end that ends in bankruptcy never reaches the economy update's key pause, yet its
+// WIRENOTE tells why the game is over: the player reads it before the bankruptcy screen.
+TEST(Bankruptcy, AtTheYearEndTheWirenoteStaysUntilAKey) {
+    struct Case {
+        const char* what;
+        bool holding;
+    };
+    for (const Case c : {Case{"no holdings", false}, Case{"a holding", true}}) {
+        Watched w(true);
+        GameState& s = w.game.state;
+        s.cash = -20000;
+        if (c.holding) {
+            Holding h = test::heldAtValue("GAS", Category::OilAndGas, 1000);
+            h.upChance = 0;
+            h.downChance = 0;
+            s.holdingCount = 1;
+            w.game.portfolio.store(1, h);
+        }
+        w.t.screen.write(2, 1, "*WIRENOTE*****WIRENOTE***WIRENOTE**");
+        w.t.screen.write(7, 6, "A. YOUR HOUSE BURNED DOWN");
+        w.keys.keys.type("xy");
+
+        try {
+            runYearEnd(w.game);
+        } catch (const GameEnded&) {
+        } catch (const InputClosed&) {
+        }
+
+        ASSERT_GE(w.keys.seen.size(), 2u) << c.what;
+        const Screen& first = w.keys.seen[0];
+        EXPECT_EQ(first.text(2, 1, 10), "*WIRENOTE*") << c.what;
+        EXPECT_EQ(first.text(7, 6, 25), "A. YOUR HOUSE BURNED DOWN") << c.what;
+        EXPECT_EQ(first.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << c.what;
+        EXPECT_EQ(first.text(20, 1, 49), std::string(49, ' ')) << c.what << ": the marker";
+        EXPECT_EQ(first.text(10, 35, 10), "          ") << c.what;
+        EXPECT_EQ(w.keys.seen[1].text(10, 35, 10), "BANKRUPTCY") << c.what;
     }
 }
 

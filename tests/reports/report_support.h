@@ -43,6 +43,21 @@ class WatchingClock : public FixedClock {
     const Screen& screen_;
 };
 
+// A recording speaker that keeps a copy of the screen as it stands at every tone: what the
+// player sees while the tone sounds.
+class WatchingSpeaker : public ScriptedSpeaker {
+  public:
+    explicit WatchingSpeaker(const Screen& screen) : screen_(screen) {}
+    void tone(double frequency, double ticks) override {
+        seen.push_back(screen_);
+        ScriptedSpeaker::tone(frequency, ticks);
+    }
+    std::vector<Screen> seen;
+
+  private:
+    const Screen& screen_;
+};
+
 inline std::string fixture(const std::string& name) {
     return std::string(CAPITALIUM_FIXTURES) + "/scores/" + name;
 }

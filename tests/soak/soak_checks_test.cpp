@@ -97,12 +97,7 @@ const AccountFault accountFaults[] = {
     AccountFault{
         "anInfiniteOffer",
         [](test::TestGame& g) { g.state.offers[3].ncf = std::numeric_limits<float>::infinity(); },
-        "offers[3].ncf"},
-    AccountFault{"anInfiniteWorkingHolding",
-                 [](test::TestGame& g) {
-                     g.state.currentHolding.downPayment = -std::numeric_limits<float>::infinity();
-                 },
-                 "currentHolding.downPayment"}};
+        "offers[3].ncf"}};
 
 INSTANTIATE_TEST_SUITE_P(Faults, YearEndCheck, ::testing::ValuesIn(accountFaults),
                          [](const auto& param) { return std::string(param.param.label); });

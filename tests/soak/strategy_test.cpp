@@ -59,7 +59,7 @@ double expectedReturn(const Offer& o, int yearsLeft) {
     const double spread = realEstate ? 1.0 / std::max(1.0f, o.term) : 0.408;  // mean of 1/1..1/6
     const double move =
         o.marketValue * (o.upChance * o.upRate * 1.1 - o.downChance * o.downRate * 1.1) / 1e4;
-    const double cost = realEstate ? o.cashRequired : o.price;
+    const double cost = costOf(o);
     return (o.marketValue - o.price + (o.ncf + move * spread) * yearsLeft) / std::max(1.0, cost);
 }
 
@@ -145,8 +145,7 @@ class StrategyKeyboard : public Keyboard {
         for (int k = 1; k <= 3; ++k) {
             const Offer& offer = s.offers[static_cast<std::size_t>(k)];
             if (s.boughtOffer[static_cast<std::size_t>(k)] != 0) continue;
-            const float cost =
-                offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
+            const float cost = costOf(offer);
             if (s.cash - cost < style_.reserve) continue;
             if (reckless()) {
                 if (offer.loan > bestReturn) {

@@ -84,14 +84,6 @@ std::string AutoPlayer::answer(Prompt prompt) const {
     return " ";
 }
 
-namespace {
-
-float costOf(const Offer& offer) {
-    return offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
-}
-
-}  // namespace
-
 int buyEverything(const Game& game) {
     const GameState& s = game.state;
     for (int position = 1; position <= 3; ++position) {

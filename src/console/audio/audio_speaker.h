@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/speaker.h"
 
@@ -19,13 +20,16 @@ struct AudioSettings {
 //
 // - Device: tones are played by the audio library's thread; the game waits in real time while a
 //   tune plays, as the speaker's timing asks.
-// - WAV file (takes precedence over `enabled`, since a file is never heard): 48 kHz mono 16-bit,
-//   each sound straight after the one before, without the time between them. Nothing waits in
-//   real time.
-// - Silence (--no-sound, or no device): nothing is played and nothing waits.
+// - WAV file (takes precedence over `enabled`, since a file is never heard): 48 kHz mono 16-bit.
+//   The game waits in real time as with the device, and the file keeps the silences between
+//   sounds, each cut to two seconds so that long waits for a key cost the file little.
+// - Silence (--no-sound, or no device): nothing is played, but every tone and tune keeps its
+//   duration, so each screen stays as long as it would with sound.
 //
 // Call before the terminal is taken over, so the audio library's own messages never reach the
-// game screen.
-std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings, std::function<void()> ringBell);
+// game screen. `wavTrouble` hears, in words, why the WAV file cannot be created (before this
+// returns) or why it stopped taking sound during the game.
+std::unique_ptr<Speaker> openSpeaker(const AudioSettings& settings, std::function<void()> ringBell,
+                                     std::function<void(const std::string&)> wavTrouble = {});
 
 }  // namespace cap

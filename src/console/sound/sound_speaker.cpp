@@ -1,5 +1,7 @@
 #include "console/sound/sound_speaker.h"
 
+#include <vector>
+
 #include "console/sound/wav_writer.h"
 
 namespace cap::sound {
@@ -15,22 +17,45 @@ void SequencedSpeaker::tone(double frequency, double ticks) {
     sequencer_.tone(toneFromTicks(frequency, ticks));
 }
 
+void SequencedSpeaker::playNotes(std::span<const Note> notes) {
+    std::vector<Tone> tones;
+    tones.reserve(notes.size());
+    for (const Note& note : notes)
+        tones.push_back(toneFromTicks(note.frequency, note.ticks));
+    sequencer_.play(tones, ToneSequencer::Until::LastStarted);
+}
+
 void SequencedSpeaker::playMusic(std::string_view music) {
     const Tune tune = music_.read(music);
-    sequencer_.play(tune.tones, tune.foreground);
+    sequencer_.play(tune.tones,
+                    tune.foreground ? ToneSequencer::Until::Ended : ToneSequencer::Until::Queued);
 }
 
 void SequencedSpeaker::beep() {
     if (ringBell_) ringBell_();
 }
 
+std::unique_ptr<Speaker> openSilentSpeaker(std::unique_ptr<TimeSource> time,
+                                           std::function<void()> ringBell) {
+    return std::make_unique<SequencedSpeaker>(std::move(time), std::make_unique<SilentToneSink>(),
+                                              std::move(ringBell));
+}
+
 std::unique_ptr<Speaker> openWavSpeaker(const std::filesystem::path& path,
-                                        std::function<void()> ringBell) {
-    auto writer = WavWriter::create(path, defaultSampleRate);
-    if (!writer) return nullptr;
-    return std::make_unique<SequencedSpeaker>(
-        std::make_unique<LogicalTimeSource>(),
-        std::make_unique<WavToneSink>(std::move(writer), defaultSampleRate), std::move(ringBell));
+                                        std::function<void()> ringBell,
+                                        std::function<void(const std::string&)> trouble,
+                                        std::unique_ptr<TimeSource> time) {
+    std::string why;
+    auto writer = WavWriter::create(path, defaultSampleRate, &why);
+    if (!writer) {
+        if (trouble) trouble(why);
+        return nullptr;
+    }
+    // The speaker owns both; it lets go of the sink before the time the sink reads.
+    auto sink = std::make_unique<WavToneSink>(std::move(writer), *time, defaultSampleRate,
+                                              std::move(trouble));
+    return std::make_unique<SequencedSpeaker>(std::move(time), std::move(sink),
+                                              std::move(ringBell));
 }
 
 }  // namespace cap::sound

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "console/sound/music_string.h"
 #include "console/sound/time_source.h"
@@ -17,6 +18,7 @@ class SequencedSpeaker final : public Speaker {
     SequencedSpeaker(std::unique_ptr<TimeSource> time, std::unique_ptr<ToneSink> sink,
                      std::function<void()> ringBell);
     void tone(double frequency, double ticks) override;
+    void playNotes(std::span<const Note> notes) override;
     void playMusic(std::string_view music) override;
     void beep() override;
 
@@ -28,24 +30,20 @@ class SequencedSpeaker final : public Speaker {
     std::function<void()> ringBell_;
 };
 
-// No sound and no waiting: the game goes on at once. The beep still rings the bell.
-class SilentSpeaker final : public Speaker {
-  public:
-    explicit SilentSpeaker(std::function<void()> ringBell) : ringBell_(std::move(ringBell)) {}
-    void tone(double, double) override {}
-    void playMusic(std::string_view) override {}
-    void beep() override {
-        if (ringBell_) ringBell_();
-    }
+// The speaker without sound: every tone and tune keeps its duration as silence, so that the
+// game shows each screen for as long as it would with sound. The beep still rings the bell.
+std::unique_ptr<Speaker> openSilentSpeaker(std::unique_ptr<TimeSource> time,
+                                           std::function<void()> ringBell);
 
-  private:
-    std::function<void()> ringBell_;
-};
-
-// The sound of the game written to a WAV file (48 kHz, mono, 16 bits) in the game's own time:
-// nothing waits in real time, and each sound follows the one before it in the file. nullptr
-// when the file cannot be created.
-std::unique_ptr<Speaker> openWavSpeaker(const std::filesystem::path& path,
-                                        std::function<void()> ringBell);
+// The sound of the game written to a WAV file (48 kHz, mono, 16 bits), timed by `time`: each
+// tone waits as on the speaker, and the file keeps the silences between sounds as they passed,
+// each cut to WavToneSink::longestGapSeconds. With the default time nothing waits in real time
+// and the sounds follow one another in the file. nullptr when the file cannot be created.
+// `trouble` hears why the file cannot be created, or why it stopped taking sound during the
+// game, in words.
+std::unique_ptr<Speaker> openWavSpeaker(
+    const std::filesystem::path& path, std::function<void()> ringBell,
+    std::function<void(const std::string&)> trouble = {},
+    std::unique_ptr<TimeSource> time = std::make_unique<LogicalTimeSource>());
 
 }  // namespace cap::sound

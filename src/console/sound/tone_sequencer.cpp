@@ -18,12 +18,23 @@ void ToneSequencer::tone(const Tone& tone) {
     time_.waitUntil(append(tone));
 }
 
-void ToneSequencer::play(std::span<const Tone> tones, bool foreground) {
+void ToneSequencer::play(std::span<const Tone> tones, Until until) {
+    double lastStart = time_.now();
     for (const Tone& t : tones) {
         if (!(t.seconds > 0)) continue;
-        time_.waitUntil(append(t) - lookaheadSeconds);
+        lastStart = append(t);
+        time_.waitUntil(lastStart - lookaheadSeconds);
     }
-    if (foreground) time_.waitUntil(end_);
+    switch (until) {
+        case Until::Queued:
+            break;
+        case Until::LastStarted:
+            time_.waitUntil(lastStart);
+            break;
+        case Until::Ended:
+            time_.waitUntil(end_);
+            break;
+    }
 }
 
 }  // namespace cap::sound

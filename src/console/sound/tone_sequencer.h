@@ -15,6 +15,12 @@ class ToneSink {
     virtual void queue(const Tone& tone) = 0;
 };
 
+// Takes tones and plays nothing: the speaker keeps their time as silence.
+class SilentToneSink final : public ToneSink {
+  public:
+    void queue(const Tone&) override {}
+};
+
 // Keeps the timeline of the speaker: each tone starts when the one before it ends, or at once
 // when the speaker has fallen quiet.
 class ToneSequencer {
@@ -27,9 +33,14 @@ class ToneSequencer {
 
     // Queues one tone and returns once it has started, so the caller goes on while it sounds.
     void tone(const Tone& tone);
-    // Queues a tune. In the foreground it returns when the tune has ended; in the background
-    // as soon as its last tone is queued.
-    void play(std::span<const Tone> tones, bool foreground);
+    // When a tune given whole lets the caller go on.
+    enum class Until {
+        Queued,       // as soon as its last tone is queued (a tune in the background)
+        LastStarted,  // once its last tone sounds, as tones given one by one would
+        Ended,        // when it has ended (a tune in the foreground)
+    };
+    // Queues a tune, each tone at most lookaheadSeconds ahead of its sounding.
+    void play(std::span<const Tone> tones, Until until);
     // When the last queued tone ends, in the time source's seconds.
     double endOfQueue() const { return end_; }
 

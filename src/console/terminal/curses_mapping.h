@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "console/keyboard.h"
 
@@ -11,6 +12,20 @@ namespace cap::terminal {
 // The key the game sees for what wget_wch delivered: a character (isKeyCode false) or a curses
 // key code (KEY_...). Nothing for keys the PC keyboard has no code for.
 std::optional<Key> translateKey(bool isKeyCode, int value);
+
+// What the numeric keypad sends in application mode, which curses knows only where the terminal
+// description happens to list it. Each string is given the key code `keypadKeyCode(index)`,
+// which translateKey turns into the character the PC's keypad types (with Num Lock on).
+struct KeypadSequence {
+    const char* sequence;
+    int character;
+};
+std::span<const KeypadSequence> keypadSequences();
+int keypadKeyCode(std::size_t index);
+
+// Alt with a key, which a terminal sends as Escape followed by the key: the PC's extended key
+// for that combination, or nothing where the PC has none.
+std::optional<Key> altKey(Key key);
 
 // The curses colour number of a PC colour 0 to 7 (curses counts red before blue).
 short cursesColour(int pcColour);

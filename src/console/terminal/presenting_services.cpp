@@ -9,6 +9,12 @@ void PresentingSpeaker::tone(double frequency, double ticks) {
     terminal_.throwIfStopped();
 }
 
+void PresentingSpeaker::playNotes(std::span<const Note> notes) {
+    terminal_.present();
+    inner_.playNotes(notes);
+    terminal_.throwIfStopped();
+}
+
 void PresentingSpeaker::playMusic(std::string_view music) {
     terminal_.present();
     inner_.playMusic(music);

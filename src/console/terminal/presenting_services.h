@@ -28,6 +28,7 @@ class PresentingSpeaker : public Speaker {
   public:
     PresentingSpeaker(Speaker& inner, Terminal& terminal) : inner_(inner), terminal_(terminal) {}
     void tone(double frequency, double ticks) override;
+    void playNotes(std::span<const Note> notes) override;
     void playMusic(std::string_view music) override;
     void beep() override { inner_.beep(); }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "console/cp437.h"
 #include "console/stop_request.h"
 #include "console/terminal/curses_mapping.h"
+#include "console/terminal/terminal_type.h"
 // Last: curses defines names (OK, ERR) that must not meet the game's headers.
 #include "console/terminal/curses.h"
 
@@ -84,11 +86,97 @@ void drainWakePipe() {
     }
 }
 
-constexpr std::array<int, 3> stopSignals = {SIGINT, SIGTERM, SIGHUP};
+// Signals that ask the program to end: the wait in progress gives up, the program unwinds and
+// gives the terminal back, then ends by the same signal.
+constexpr std::array<int, 7> stopSignals = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                            SIGUSR1, SIGUSR2, SIGALRM};
 
-// A key that is not seen within a few wakes of a readable input is the end of input: a
-// terminal at end of file stays readable and yields nothing.
-constexpr int emptyReadsBeforeClosed = 3;
+// Signals of a fault, after which nothing in the program can be trusted to unwind: the handler
+// gives the terminal back itself, with what was prepared for it, and the signal then ends the
+// program as it would have.
+constexpr std::array<int, 6> faultSignals = {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS};
+std::array<struct sigaction, faultSignals.size()> faultDispositions{};
+std::array<bool, faultSignals.size()> faultHandled{};
+
+// The bytes that take the terminal out of the game's modes (worked out while all is well) and
+// the terminal's settings from before the game, for a handler that can only write and set.
+std::array<char, 512> hastyRestoreBytes{};
+std::size_t hastyRestoreLength = 0;
+termios hastyRestoreModes{};
+volatile std::sig_atomic_t hastyRestoreReady = 0;
+
+void restoreTerminalInHaste() {
+    if (!hastyRestoreReady) return;
+    hastyRestoreReady = 0;
+    resumeSuspendedOutput();
+    std::size_t written = 0;
+    while (written < hastyRestoreLength) {
+        const ssize_t result = ::write(STDOUT_FILENO, hastyRestoreBytes.data() + written,
+                                       hastyRestoreLength - written);
+        if (result > 0) {
+            written += static_cast<std::size_t>(result);
+        } else if (result < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    ::tcsetattr(STDOUT_FILENO, TCSANOW, &hastyRestoreModes);
+}
+
+extern "C" void onFaultSignal(int signal, siginfo_t* info, void*) {
+    const int savedErrno = errno;
+    restoreTerminalInHaste();
+    // The disposition found at the start takes over: by default the signal ends the program; a
+    // sanitiser reports the fault first.
+    for (std::size_t i = 0; i < faultSignals.size(); ++i) {
+        if (faultSignals[i] == signal) ::sigaction(signal, &faultDispositions[i], nullptr);
+    }
+    // A fault happens again when the handler returns to the faulting instruction; a signal that
+    // a process sent is sent once more (it stays pending until the handler returns).
+    if (info == nullptr || info->si_code <= 0) ::raise(signal);
+    errno = savedErrno;
+}
+
+// Installs `action` for each of `signals`, keeping what was there to put back. A signal that the
+// program was started with ignored stays ignored: whoever started it asked for that.
+template <std::size_t count>
+void takeSignals(const std::array<int, count>& signals, const struct sigaction& action,
+                 std::array<struct sigaction, count>& previous, std::array<bool, count>& taken) {
+    for (std::size_t i = 0; i < count; ++i) {
+        taken[i] =
+            ::sigaction(signals[i], nullptr, &previous[i]) == 0 &&
+            ((previous[i].sa_flags & SA_SIGINFO) != 0 || previous[i].sa_handler != SIG_IGN) &&
+            ::sigaction(signals[i], &action, nullptr) == 0;
+    }
+}
+
+template <std::size_t count>
+void giveBackSignals(const std::array<int, count>& signals,
+                     const std::array<struct sigaction, count>& previous,
+                     const std::array<bool, count>& taken) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (taken[i]) ::sigaction(signals[i], &previous[i], nullptr);
+    }
+}
+
+// The control string of a terminal capability without its padding ("$<5>"), which only a
+// slow terminal needs; empty when the terminal has none.
+std::string capabilityText(const char* text) {
+    std::string result;
+    if (text == nullptr || text == reinterpret_cast<char*>(-1)) return result;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (at[0] == '$' && at[1] == '<') {
+            const char* close = std::strchr(at, '>');
+            if (close != nullptr) {
+                at = close;
+                continue;
+            }
+        }
+        result += *at;
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -112,12 +200,16 @@ struct Terminal::State {
     bool tooSmall = false;
     int cursorVisibility = -1;
 
-    std::array<struct sigaction, 3> oldStop{};
+    std::array<struct sigaction, stopSignals.size()> oldStop{};
+    std::array<bool, stopSignals.size()> stopHandled{};
     struct sigaction oldResize {};
 
     void installHandlers();
     void release();
+    void prepareHastyRestore();
     void applyResize();
+    std::optional<Key> readAltKey();
+    void waitForInput();
     void present();
     void drawTooSmall();
     void drawMargin(int top, int left);
@@ -141,16 +233,36 @@ void Terminal::State::installHandlers() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     action.sa_handler = onStopSignal;
-    for (std::size_t i = 0; i < stopSignals.size(); ++i) {
-        ::sigaction(stopSignals[i], &action, &oldStop[i]);
-    }
+    takeSignals(stopSignals, action, oldStop, stopHandled);
     // Installed before curses starts, so curses leaves these signals to us.
     action.sa_handler = onResizeSignal;
     ::sigaction(SIGWINCH, &action, &oldResize);
+
+    struct sigaction fault {};
+    sigemptyset(&fault.sa_mask);
+    fault.sa_flags = SA_SIGINFO;
+    fault.sa_sigaction = onFaultSignal;
+    takeSignals(faultSignals, fault, faultDispositions, faultHandled);
     handlersInstalled = true;
 }
 
+void Terminal::State::prepareHastyRestore() {
+    hastyRestoreReady = 0;
+    // CAN first: it ends a control sequence that the fault may have cut off half-written.
+    std::string bytes = "\030";
+    bytes += capabilityText(::tigetstr("sgr0"));
+    const std::string move = capabilityText(::tigetstr("cup"));
+    if (!move.empty()) bytes += capabilityText(::tiparm(move.c_str(), LINES - 1, 0));
+    for (const char* name : {"cnorm", "rmkx", "rmcup"})
+        bytes += capabilityText(::tigetstr(name));
+    if (bytes.size() > hastyRestoreBytes.size()) return;
+    std::copy(bytes.begin(), bytes.end(), hastyRestoreBytes.begin());
+    hastyRestoreLength = bytes.size();
+    hastyRestoreReady = 1;
+}
+
 void Terminal::State::release() {
+    hastyRestoreReady = 0;
     if (active) {
         setCursor(true);
         ::endwin();
@@ -162,9 +274,8 @@ void Terminal::State::release() {
     }
     std::fflush(stdout);
     if (handlersInstalled) {
-        for (std::size_t i = 0; i < stopSignals.size(); ++i) {
-            ::sigaction(stopSignals[i], &oldStop[i], nullptr);
-        }
+        giveBackSignals(stopSignals, oldStop, stopHandled);
+        giveBackSignals(faultSignals, faultDispositions, faultHandled);
         ::sigaction(SIGWINCH, &oldResize, nullptr);
         handlersInstalled = false;
         ::close(wakeReadFd);
@@ -181,6 +292,8 @@ void Terminal::State::applyResize() {
     }
     ::clearok(curscr, TRUE);
     shownValid = false;
+    // The bottom row has moved.
+    prepareHastyRestore();
 }
 
 wchar_t Terminal::State::glyph(std::uint8_t code) const {
@@ -348,12 +461,18 @@ Terminal::Terminal(const Screen& screen) : state_(std::make_unique<State>(screen
     const char* codeset = ::nl_langinfo(CODESET);
     s.unicode = codeset && std::strcmp(codeset, "UTF-8") == 0;
 
+    const char* name = std::getenv("TERM");
+    if (const auto refusal = terminal::unusableTerminalType(name)) {
+        throw std::runtime_error(*refusal);
+    }
+    if (::tcgetattr(STDOUT_FILENO, &hastyRestoreModes) != 0) {
+        throw std::runtime_error(std::string("cannot read the terminal's settings: ") +
+                                 std::strerror(errno));
+    }
     s.installHandlers();
     s.term = ::newterm(nullptr, stdout, stdin);
     if (!s.term) {
-        const char* name = std::getenv("TERM");
-        throw std::runtime_error(std::string("cannot drive the terminal type '") +
-                                 (name ? name : "") + "'");
+        throw std::runtime_error(std::string("cannot drive the terminal type '") + name + "'");
     }
     ::set_term(s.term);
     s.active = true;
@@ -366,6 +485,12 @@ Terminal::Terminal(const Screen& screen) : state_(std::make_unique<State>(screen
     ::nodelay(stdscr, TRUE);
     // Escape on its own must not wait for a sequence that never comes.
     ::set_escdelay(25);
+    // The keypad in application mode, whatever the terminal description says of it: the keys
+    // type what the PC's keypad types.
+    const auto keypadKeys = terminal::keypadSequences();
+    for (std::size_t i = 0; i < keypadKeys.size(); ++i) {
+        ::define_key(keypadKeys[i].sequence, terminal::keypadKeyCode(i));
+    }
 
     if (::has_colors() && ::start_color() == OK) {
         if (COLORS >= 16 && COLOR_PAIRS >= terminal::pairsNeeded(ColourDepth::sixteen)) {
@@ -382,6 +507,7 @@ Terminal::Terminal(const Screen& screen) : state_(std::make_unique<State>(screen
         ::init_pair(static_cast<short>(pair), foregroundColour, terminal::cursesColour(background));
     }
     s.setCursor(false);
+    s.prepareHastyRestore();
 }
 
 Terminal::~Terminal() = default;
@@ -393,47 +519,68 @@ void Terminal::present() {
 Key Terminal::readKey() {
     State& s = *state_;
     if (!s.active) throw InputClosed("the terminal has been given back");
-    int emptyReads = 0;
     for (;;) {
         throwIfStopped();
         s.present();
 
         wint_t value = 0;
         const int status = ::wget_wch(stdscr, &value);
-        if (status != ERR) {
-            emptyReads = 0;
-            if (status == KEY_CODE_YES && value == KEY_RESIZE) {
-                resizePending = 1;
-                continue;
-            }
-            // Keys typed while the game cannot be seen would answer questions blind.
-            if (s.tooSmall) continue;
-            if (const auto key =
-                    terminal::translateKey(status == KEY_CODE_YES, static_cast<int>(value))) {
-                return *key;
-            }
+        if (status == ERR) {
+            // Nothing waiting, or bytes that make no character, which curses has dropped.
+            s.waitForInput();
             continue;
         }
+        if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+            resizePending = 1;
+            continue;
+        }
+        // Keys typed while the game cannot be seen would answer questions blind.
+        if (s.tooSmall) continue;
+        std::optional<Key> key =
+            terminal::translateKey(status == KEY_CODE_YES, static_cast<int>(value));
+        if (key == Key::character(keycode::escape)) key = s.readAltKey();
+        if (key) return *key;
+    }
+}
 
-        // Nothing waiting: sleep until input, a resize or a stop signal.
-        std::array<pollfd, 2> fds{};
-        fds[0] = {STDIN_FILENO, POLLIN, 0};
-        fds[1] = {wakeReadFd, POLLIN, 0};
-        const int ready = ::poll(fds.data(), fds.size(), -1);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            throw InputClosed(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
-        }
-        if (fds[1].revents != 0) {
-            drainWakePipe();
-            continue;
-        }
-        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-            throw InputClosed("the terminal has gone away");
-        }
-        if ((fds[0].revents & POLLIN) && ++emptyReads >= emptyReadsBeforeClosed) {
-            throw InputClosed("the keyboard input has ended");
-        }
+// Escape with another key already behind it is Alt with that key, as the terminal sends it;
+// Escape alone stays Escape. Nothing when the PC has no key for the combination.
+std::optional<Key> Terminal::State::readAltKey() {
+    wint_t value = 0;
+    const int status = ::wget_wch(stdscr, &value);
+    if (status == ERR) return Key::character(keycode::escape);
+    if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+        resizePending = 1;
+        return Key::character(keycode::escape);
+    }
+    const auto key = terminal::translateKey(status == KEY_CODE_YES, static_cast<int>(value));
+    if (!key) return std::nullopt;
+    return terminal::altKey(*key);
+}
+
+// Sleeps until there is input, a resize or a stop signal. Throws InputClosed at the real end
+// of input: a hang-up, an error, or a terminal that reports input but has none to give (end
+// of file).
+void Terminal::State::waitForInput() {
+    std::array<pollfd, 2> fds{};
+    fds[0] = {STDIN_FILENO, POLLIN, 0};
+    fds[1] = {wakeReadFd, POLLIN, 0};
+    const int ready = ::poll(fds.data(), fds.size(), -1);
+    if (ready < 0) {
+        if (errno == EINTR) return;
+        throw InputClosed(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
+    }
+    if (fds[1].revents != 0) {
+        drainWakePipe();
+        return;
+    }
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        throw InputClosed("the terminal has gone away");
+    }
+    int waiting = 0;
+    if ((fds[0].revents & POLLIN) &&
+        (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0)) {
+        throw InputClosed("the keyboard input has ended");
     }
 }
 

@@ -13,18 +13,22 @@ namespace cap {
 // screen centred in the border colour; a smaller one shows a request for a bigger window until
 // it is enlarged, and keys typed meanwhile are dropped.
 //
-// SIGINT, SIGTERM and SIGHUP make the next (or the current) wait throw InputClosed, so the
-// program unwinds and restores the terminal; stopSignal() then tells which signal it was.
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM make the next (or the current)
+// wait throw InputClosed, so the program unwinds and restores the terminal; stopSignal() then
+// tells which signal it was. After SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGSYS nothing
+// can unwind: a handler gives the terminal back as well as it can and the signal goes on to end
+// the program. Signals ignored when the program started stay ignored.
 class Terminal : public Keyboard {
   public:
-    // Takes over the terminal on standard input and output. Throws std::runtime_error when curses
-    // cannot drive it (an unknown TERM, for instance).
+    // Takes over the terminal on standard input and output. Throws std::runtime_error when it
+    // cannot show the game (TERM unset, unknown, or a type without cursor addressing).
     explicit Terminal(const Screen& screen);
     ~Terminal() override;
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Presents the screen, then blocks until a key arrives.
+    // Presents the screen, then blocks until a key arrives. Input that makes no key is dropped;
+    // only the end of the input (a hang-up, an error, the end of file) throws InputClosed.
     Key readKey() override;
 
     // Sends whatever changed on the screen since the last time.
