@@ -49,7 +49,7 @@ void showFinalSummary(Game& game) {
     screen.setColours(colour::lightGreen, colour::black, colour::black);
     screen.write(1, 29, "FINAL SUMMARY OF NET WORTH");
     s.netWorth = wholeDollars(s.netWorth);
-    screen.write(3, 36, "$" + formatNumber(s.netWorth));
+    screen.write(3, 36, '$' + formatNumber(s.netWorth));
 
     setChartColours(screen);
     screen.write(4, 4, "Dollars");
