@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +26,11 @@ namespace {
 
 constexpr std::string_view programName = "capitalium";
 
+// Through stdio rather than <iostream>, whose start-up alone would add half a megabyte to the
+// memory of every game.
 void complain(const std::string& line) {
-    std::cerr << programName << ": " << line << '\n';
+    const std::string text = std::string(programName) + ": " + line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 // Writes what --help or --version print. A write that fails (a full device, a closed output)

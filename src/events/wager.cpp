@@ -79,7 +79,7 @@ void offerWager(Game& game) {
     if (wager.contest == 0) wager.contest = wagerRowCount;
 
     if (s.colorMonitor) screen.setColours(colour::lightCyan, colour::black, colour::blue);
-    std::string line = "$" + formatNumber(wager.stake) + "....." +
+    std::string line = '$' + formatNumber(wager.stake) + "....." +
                        formatNumber(static_cast<float>(wager.odds)) + "TO 1 ODDS......";
     line += wagerContestAt(wager.contest);
     screen.write(15, 18, line);

@@ -90,12 +90,12 @@ std::string signedAmountField(float amount) {
     std::string text;
     if (std::fabs(amount) < wholeDigitsLimit) {
         const long long whole = std::llround(static_cast<double>(amount));
-        text = whole < 0 ? "-" : "+";
+        text = whole < 0 ? '-' : '+';
         text += std::to_string(whole < 0 ? -whole : whole);
     } else {
         // Past any whole-number type (or not a number at all): the general number form, whose
         // leading blank gives way to the sign.
-        text = (amount < 0 ? "-" : "+") + numberToText(std::fabs(amount)).substr(1);
+        text = (amount < 0 ? '-' : '+') + numberToText(std::fabs(amount)).substr(1);
     }
     if (text.size() < amountFieldWidth) text.insert(0, amountFieldWidth - text.size(), ' ');
     return text;

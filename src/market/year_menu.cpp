@@ -25,7 +25,7 @@ int offerRow(int position) {
 }
 
 std::string positionLabel(int position) {
-    return " " + std::to_string(position) + ".";
+    return ' ' + std::to_string(position) + '.';
 }
 
 void setAlarmColours(Game& game) {

@@ -48,7 +48,7 @@ ScoreNotice showFinalSummary(Game& game) {
     screen.write(1, 70, "CAPITALIUM");
     screen.setColours(colour::lightGreen, colour::black, colour::black);
     screen.write(1, 29, "FINAL SUMMARY OF NET WORTH");
-    screen.write(3, 36, "$" + formatNumber(s.netWorth));
+    screen.write(3, 36, '$' + formatNumber(s.netWorth));
 
     setChartColours(screen);
     screen.write(4, 4, "Dollars");

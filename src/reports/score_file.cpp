@@ -332,7 +332,8 @@ HighScoreRecord HighScoreRecord::entry(float score, std::string_view initials) {
     std::fill(record.scoreField.begin() + 4, record.scoreField.end(), ' ');
     record.initialsField.fill(' ');
     const std::size_t kept = std::min(initials.size(), record.initialsField.size());
-    std::copy_n(initials.begin(), kept, record.initialsField.begin());
+    for (std::size_t i = 0; i < kept; ++i)
+        record.initialsField[i] = static_cast<std::uint8_t>(initials[i]);
     return record;
 }
 

@@ -51,7 +51,7 @@ TEST(ReviewListing, SevenHoldingsFillOnePageAndGoStraightToTheSellQuestion) {
     EXPECT_FALSE(screenContains(t.screen, "PAGE"));  // the first page carries no number
     for (int item = 1; item <= 7; ++item) {
         const int row = 6 + 2 * item;
-        EXPECT_EQ(t.screen.text(row, 4, 3), " " + std::to_string(item) + " ");
+        EXPECT_EQ(t.screen.text(row, 4, 3), ' ' + std::to_string(item) + ' ');
         EXPECT_EQ(t.screen.text(row, 11, 6), "STOCK" + std::to_string(item));
     }
 }

@@ -86,7 +86,7 @@ TEST(FiveYearReport, AfterYear10ShowsYears6To10WithTheirColours) {
         const int row = 3 + 3 * bar;
         const int year = 5 + bar;
         const int end = 4 + 2 * year;  // year units of 20,000, doubled
-        EXPECT_EQ(s.text(row, 5, 3), " " + std::to_string(year) + (year < 10 ? " " : ""));
+        EXPECT_EQ(s.text(row, 5, 3), ' ' + std::to_string(year) + (year < 10 ? " " : ""));
         EXPECT_EQ(coloursAt(s, row, end), bars[bar - 1]) << dumpScreen(s);
         EXPECT_EQ(coloursAt(s, row, end + 1), (CellColours{15, 0}));
     }

@@ -109,7 +109,7 @@ TEST_F(Finish, EmptyTableAndNoGainAsksNothingAndShowsTenEmptyLines) {
         finish(netWorth, "  ");
         EXPECT_EQ(readBytes(scores), "") << "created empty, never written";
         for (int r = 1; r <= 9; ++r)
-            EXPECT_EQ(tableLine(r), " " + std::to_string(r) + "        ................   0");
+            EXPECT_EQ(tableLine(r), ' ' + std::to_string(r) + "        ................   0");
         EXPECT_EQ(tableLine(10), " 10        ................   0");
     }
 }

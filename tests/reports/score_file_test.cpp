@@ -179,7 +179,7 @@ TEST(ScoreFile, GamesFinishingAtOnceAllLand) {
             EXPECT_EQ(image.read(position).score(), 100000.0 * (n + 1)) << "position " << position;
             const HighScoreRecord record = image.read(position);
             EXPECT_EQ(std::string(record.initialsField.begin(), record.initialsField.end()),
-                      "G" + std::to_string(n) + "   ");
+                      'G' + std::to_string(n) + "   ");
         }
         EXPECT_EQ(image.read(games + 1).score(), 0.0);
     }

@@ -299,7 +299,7 @@ std::string TranscriptRun::play() {
 
 ParsedTranscript parseTranscript(std::string_view text) {
     ParsedTranscript parsed;
-    const std::size_t end = text.find("\n" + std::string(separator) + "\n");
+    const std::size_t end = text.find('\n' + std::string(separator) + '\n');
     if (!text.starts_with("capitalium transcript\n") || end == std::string_view::npos)
         throw std::runtime_error("not a transcript: no header");
     parsed.header = std::string(text.substr(0, end + separator.size() + 2));

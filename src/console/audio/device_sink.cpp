@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #if CAPITALIUM_HAVE_PORTAUDIO
-#include <portaudio.h>
+#include "console/audio/portaudio_library.h"
 #endif
 
 namespace cap::audio {
@@ -54,11 +54,11 @@ int deviceCallback(const void*, void* output, unsigned long frames, const PaStre
                : paComplete;
 }
 
-// The stream open and running on the default output, or nullptr.
-PaStream* openDefaultOutput(int& sampleRate, void* sink) {
-    const PaDeviceIndex device = Pa_GetDefaultOutputDevice();
+// The stream open on the default output, or nullptr.
+PaStream* openDefaultOutput(const PortAudio& pa, int& sampleRate, void* sink) {
+    const PaDeviceIndex device = pa.Pa_GetDefaultOutputDevice();
     if (device == paNoDevice) return nullptr;
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+    const PaDeviceInfo* info = pa.Pa_GetDeviceInfo(device);
     if (!info) return nullptr;
     PaStreamParameters out{};
     out.device = device;
@@ -68,11 +68,11 @@ PaStream* openDefaultOutput(int& sampleRate, void* sink) {
     // 48 kHz where the device has it; otherwise its own rate. Tones at or above half the rate
     // are silent, and 44.1 kHz still carries every tone of the game.
     for (const double rate : {48000.0, info->defaultSampleRate, 44100.0}) {
-        if (rate < 8000 || Pa_IsFormatSupported(nullptr, &out, rate) != paFormatIsSupported)
+        if (rate < 8000 || pa.Pa_IsFormatSupported(nullptr, &out, rate) != paFormatIsSupported)
             continue;
         PaStream* stream = nullptr;
-        if (Pa_OpenStream(&stream, nullptr, &out, rate, paFramesPerBufferUnspecified, paClipOff,
-                          deviceCallback, sink) != paNoError)
+        if (pa.Pa_OpenStream(&stream, nullptr, &out, rate, paFramesPerBufferUnspecified, paClipOff,
+                             deviceCallback, sink) != paNoError)
             continue;
         sampleRate = static_cast<int>(rate);
         return stream;
@@ -84,24 +84,26 @@ PaStream* openDefaultOutput(int& sampleRate, void* sink) {
 
 }  // namespace
 
-DeviceToneSink::DeviceToneSink(void* stream, int sampleRate) : stream_(stream), wave_(sampleRate) {}
+DeviceToneSink::DeviceToneSink(const PortAudio* library, int sampleRate)
+    : library_(library), wave_(sampleRate) {}
 
 std::unique_ptr<DeviceToneSink> DeviceToneSink::open() {
 #if CAPITALIUM_HAVE_PORTAUDIO
     QuietStandardError quiet;
-    if (Pa_Initialize() != paNoError) return nullptr;
+    const PortAudio* pa = installedPortAudio();
+    if (!pa || pa->Pa_Initialize() != paNoError) return nullptr;
     // The callback needs the sink's address before the stream exists, so the sink is made
     // first and given the stream once it opens.
-    std::unique_ptr<DeviceToneSink> sink(new DeviceToneSink(nullptr, sound::defaultSampleRate));
+    std::unique_ptr<DeviceToneSink> sink(new DeviceToneSink(pa, sound::defaultSampleRate));
     int rate = sound::defaultSampleRate;
-    PaStream* stream = openDefaultOutput(rate, sink.get());
+    PaStream* stream = openDefaultOutput(*pa, rate, sink.get());
     if (!stream) {
-        Pa_Terminate();
+        pa->Pa_Terminate();
         return nullptr;
     }
     sink->wave_ = sound::SquareWave(rate);
     sink->stream_ = stream;
-    if (Pa_StartStream(stream) != paNoError) return nullptr;  // the destructor closes it
+    if (pa->Pa_StartStream(stream) != paNoError) return nullptr;  // the destructor closes it
     return sink;
 #else
     return nullptr;
@@ -112,9 +114,9 @@ DeviceToneSink::~DeviceToneSink() {
 #if CAPITALIUM_HAVE_PORTAUDIO
     if (!stream_) return;
     auto* stream = static_cast<PaStream*>(stream_);
-    if (Pa_IsStreamActive(stream) == 1) Pa_AbortStream(stream);
-    Pa_CloseStream(stream);
-    Pa_Terminate();
+    if (library_->Pa_IsStreamActive(stream) == 1) library_->Pa_AbortStream(stream);
+    library_->Pa_CloseStream(stream);
+    library_->Pa_Terminate();
 #endif
 }
 
@@ -136,10 +138,10 @@ void DeviceToneSink::restart() {
 #if CAPITALIUM_HAVE_PORTAUDIO
     auto* stream = static_cast<PaStream*>(stream_);
     // Waits until the callback has finished for good; only then is its state ours to reset.
-    Pa_StopStream(stream);
+    library_->Pa_StopStream(stream);
     silentFrames_ = 0;
     stopping_.store(false, std::memory_order_seq_cst);
-    Pa_StartStream(stream);
+    library_->Pa_StartStream(stream);
 #endif
 }
 
@@ -188,7 +190,7 @@ bool DeviceToneSink::fill(float* out, std::size_t frames) {
 
 double DeviceToneSink::outputLatency() const {
 #if CAPITALIUM_HAVE_PORTAUDIO
-    if (const PaStreamInfo* info = Pa_GetStreamInfo(static_cast<PaStream*>(stream_)))
+    if (const PaStreamInfo* info = library_->Pa_GetStreamInfo(static_cast<PaStream*>(stream_)))
         return info->outputLatency;
 #endif
     return 0;

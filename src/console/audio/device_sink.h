@@ -10,6 +10,8 @@
 
 namespace cap::audio {
 
+struct PortAudio;
+
 // How long tones queued on an idle device waited for their first sample in its callback.
 struct QueueDelays {
     std::uint64_t tones = 0;
@@ -22,8 +24,8 @@ struct QueueDelays {
 class DeviceToneSink final : public sound::ToneSink {
   public:
     // The default output opened and running, or nullptr when there is none (no sound card, a
-    // session without audio, a build without PortAudio). The library's start-up messages are
-    // kept off the terminal.
+    // session without audio, no audio library installed, a build without PortAudio). The
+    // library is loaded here, the first time; its start-up messages are kept off the terminal.
     static std::unique_ptr<DeviceToneSink> open();
     ~DeviceToneSink() override;
     DeviceToneSink(const DeviceToneSink&) = delete;
@@ -50,11 +52,12 @@ class DeviceToneSink final : public sound::ToneSink {
     };
     static constexpr std::size_t capacity = 256;
 
-    DeviceToneSink(void* stream, int sampleRate);
+    DeviceToneSink(const PortAudio* library, int sampleRate);
     bool pop(Entry& entry);
     bool queueEmpty() const;
     void restart();
 
+    const PortAudio* library_ = nullptr;
     void* stream_ = nullptr;        // PaStream, kept opaque so this header needs no PortAudio
     sound::SquareWave wave_;        // the callback's alone once the stream runs
     bool idle_ = true;              // the callback's: it played silence for want of a tone
