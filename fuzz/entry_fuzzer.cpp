@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/game.h"
-#include "console/entry.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
 #include "fuzz_check.h"
+#include "kernel/entry.h"
+#include "kernel/game.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "support/scripted_services.h"
 
 namespace {

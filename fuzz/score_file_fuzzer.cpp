@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "reports/score_codec.h"
-#include "reports/score_file.h"
+#include "subsystems/reports/score_codec.h"
+#include "subsystems/reports/score_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 
-#include "console/path_reason.h"
-#include "reports/score_file.h"
+#include "platform/path_reason.h"
+#include "subsystems/reports/score_file.h"
 
 namespace cap {
 namespace {

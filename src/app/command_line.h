@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/audio/audio_speaker.h"
+#include "platform/sound/audio_settings.h"
 
 namespace cap {
 

@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/game.h"
-#include "app/game_flow.h"
-#include "console/audio/audio_speaker.h"
-#include "console/screen.h"
-#include "console/system_services.h"
-#include "console/terminal/presenting_services.h"
-#include "console/terminal/terminal.h"
-#include "console/terminal/terminal_type.h"
-#include "console/write_all.h"
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/audio/audio_speaker.h"
+#include "platform/screen.h"
+#include "platform/system_services.h"
+#include "platform/terminal/presenting_services.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_type.h"
+#include "platform/write_all.h"
+#include "subsystems/reports/score_file.h"
 
 namespace {
 
@@ -76,10 +77,10 @@ int play(const cap::CommandLine& options, int& stopSignal) {
         cap::PresentingClock clock(systemClock, terminal);
         cap::PresentingSpeaker presentingSpeaker(*speaker, terminal);
         cap::GameRandom random(systemClock, options.seed);
-        auto game = std::make_unique<cap::Game>(screen, terminal, presentingSpeaker, clock, random,
-                                                options.scoresPath);
+        auto game = std::make_unique<cap::Game>(screen, terminal, presentingSpeaker, clock, random);
+        cap::ScoreFile scores(options.scoresPath);
         try {
-            cap::playForever(*game);
+            cap::playForever(*game, scores);
         } catch (const cap::InputClosed&) {
             // The player closed the terminal or stopped the program: the normal way out.
         }

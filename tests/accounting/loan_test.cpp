@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "accounting/year_end.h"
+#include "subsystems/accounting/year_end.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 

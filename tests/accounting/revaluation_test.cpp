@@ -1,12 +1,12 @@
-#include "accounting/revaluation.h"
+#include "subsystems/accounting/revaluation.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "economy/rates.h"
-#include "market/portfolio.h"
+#include "kernel/portfolio.h"
+#include "subsystems/economy/rates.h"
 #include "support/builders.h"
 #include "support/case_name.h"
 #include "support/test_game.h"

@@ -1,4 +1,4 @@
-#include "accounting/year_end.h"
+#include "subsystems/accounting/year_end.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace cap::test {
 

@@ -1,6 +1,6 @@
 // The audio library is found when the game opens the audio device: anything but a usable
 // library is refused and let go, and the installed one offers every function the game calls.
-#include "console/audio/portaudio_library.h"
+#include "platform/audio/portaudio_library.h"
 
 #include <gtest/gtest.h>
 

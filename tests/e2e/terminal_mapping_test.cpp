@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "console/terminal/curses_mapping.h"
+#include "platform/terminal/curses_mapping.h"
 // Last: curses defines names that must not meet the other headers.
-#include "console/terminal/curses.h"
+#include "platform/terminal/curses.h"
 
 namespace cap::terminal {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_type.h"
+#include "platform/terminal/terminal_type.h"
 
 #include <gtest/gtest.h>
 

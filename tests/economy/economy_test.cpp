@@ -1,11 +1,11 @@
-#include "economy/economy.h"
+#include "subsystems/economy/economy.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "economy/rates.h"
+#include "subsystems/economy/rates.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
 

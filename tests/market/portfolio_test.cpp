@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
-#include "market/offer.h"
-#include "market/portfolio.h"
+#include "kernel/offer.h"
+#include "kernel/portfolio.h"
+#include "platform/number_text.h"
+#include "subsystems/market/ledger.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "market/portfolio.h"
-#include "market/review.h"
+#include "kernel/portfolio.h"
+#include "subsystems/market/review.h"
 #include "support/builders.h"
 #include "support/case_name.h"
 #include "support/test_game.h"

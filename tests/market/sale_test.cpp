@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "market/portfolio.h"
-#include "market/review.h"
-#include "market/sale.h"
+#include "kernel/portfolio.h"
+#include "subsystems/market/review.h"
+#include "subsystems/market/sale.h"
 #include "support/builders.h"
 #include "support/case_name.h"
 #include "support/test_game.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "console/number_text.h"
-#include "market/catalogue.h"
-#include "market/offer.h"
-#include "market/valuation.h"
+#include "kernel/offer.h"
 #include "offer_draws.h"
+#include "platform/number_text.h"
+#include "subsystems/market/catalogue.h"
+#include "subsystems/market/valuation.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "console/keyboard.h"
-#include "market/catalogue.h"
-#include "market/offer.h"
-#include "market/sale.h"
-#include "market/year_menu.h"
+#include "kernel/game.h"
+#include "kernel/offer.h"
 #include "offer_draws.h"
+#include "platform/keyboard.h"
+#include "subsystems/market/catalogue.h"
+#include "subsystems/market/sale.h"
+#include "subsystems/market/year_menu.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 

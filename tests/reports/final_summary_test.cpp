@@ -1,4 +1,4 @@
-#include "reports/final_summary.h"
+#include "subsystems/reports/final_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "report_support.h"
+#include "subsystems/reports/score_file.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
 
@@ -20,7 +21,8 @@ using test::dumpScreen;
 struct Summary {
     test::TestGame t;
     test::WatchingKeyboard keys{t.screen};
-    Game game{t.screen, keys, t.speaker, t.clock, t.random, t.game.scoresPath};
+    Game game{t.screen, keys, t.speaker, t.clock, t.random};
+    ScoreFile scores{t.scoresPath};
 
     // The colours in force are those the economy update's key wait leaves.
     explicit Summary(bool colour) {
@@ -36,7 +38,7 @@ struct Summary {
     const Screen& show(float netWorth = 0) {
         game.state.netWorth = netWorth;
         keys.keys.type(netWorth > 0 ? "INI " : " ");
-        EXPECT_EQ(showFinalSummary(game), ScoreNotice::None);
+        EXPECT_EQ(showFinalSummary(game, scores), ScoreNotice::None);
         EXPECT_EQ(keys.keys.remaining(), 0u);
         return keys.seen.back();
     }
@@ -148,7 +150,7 @@ TEST(FinalSummary, AQualifyingNetWorthAsksForInitialsBeforeThePrompt) {
     Summary summary(true);
     summary.game.state.netWorth = 450000;
     summary.keys.keys.type("ABC ");
-    EXPECT_EQ(showFinalSummary(summary.game), ScoreNotice::None);
+    EXPECT_EQ(showFinalSummary(summary.game, summary.scores), ScoreNotice::None);
     ASSERT_EQ(summary.keys.seen.size(), 4u);
     EXPECT_EQ(summary.keys.seen[0].text(25, 16, 12), "HIGH SCORE !");
     // The prompt blanks the initials line.

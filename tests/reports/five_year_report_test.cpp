@@ -1,4 +1,4 @@
-#include "reports/five_year_report.h"
+#include "subsystems/reports/five_year_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/game.h"
+#include "kernel/game.h"
 #include "support/test_game.h"
 
 namespace cap {

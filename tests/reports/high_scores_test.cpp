@@ -1,4 +1,4 @@
-#include "reports/high_scores.h"
+#include "subsystems/reports/high_scores.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,17 +12,23 @@
 #include <string>
 
 #include "report_support.h"
-#include "reports/final_summary.h"
-#include "reports/score_file.h"
+#include "subsystems/reports/final_summary.h"
+#include "subsystems/reports/score_file.h"
 #include "support/test_game.h"
 
 namespace cap {
 namespace {
 
 // A completed game's end: the summary with its entry into the table, then the table itself.
-void summaryThenTable(Game& game) {
-    const ScoreNotice notice = showFinalSummary(game);
-    showHighScoreTable(game, notice);
+void summaryThenTable(Game& game, const std::filesystem::path& scores) {
+    ScoreFile store(scores);
+    const ScoreNotice notice = showFinalSummary(game, store);
+    showHighScoreTable(game, store, notice);
+}
+
+ScoreEntry enterInto(Game& game, const std::filesystem::path& scores) {
+    ScoreFile store(scores);
+    return enterHighScore(game, store);
 }
 
 using test::CellColours;
@@ -35,7 +41,7 @@ using test::writeBytes;
 // A completed twenty-year game whose last year ended with the given net worth.
 struct Finish : ::testing::Test {
     test::TestGame t;
-    std::filesystem::path scores = t.game.scoresPath;
+    std::filesystem::path scores = t.scoresPath;
 
     void startFrom(const std::string& name) { std::filesystem::copy_file(fixture(name), scores); }
 
@@ -44,7 +50,7 @@ struct Finish : ::testing::Test {
         t.state.netWorth = netWorth;
         t.state.netWorthHistory[20] = netWorth;
         t.keys.type(keys);
-        summaryThenTable(t.game);
+        summaryThenTable(t.game, scores);
         EXPECT_EQ(t.keys.remaining(), 0u) << "keys left unread";
     }
 
@@ -146,10 +152,10 @@ TEST_F(Finish, MonochromeTableIsWhiteOnBlack) {
 TEST(HighScorePrompt, AsksOnRow25AndEchoesEachKey) {
     test::TestGame t;
     test::WatchingKeyboard keys(t.screen);
-    Game game(t.screen, keys, t.speaker, t.clock, t.random, t.game.scoresPath);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
     game.state.netWorth = 250000.9f;
     keys.keys.type("X\rZ");
-    EXPECT_EQ(enterHighScore(game).notice, ScoreNotice::None);
+    EXPECT_EQ(enterInto(game, t.scoresPath).notice, ScoreNotice::None);
     EXPECT_EQ(game.state.netWorth, 250000.0f);
 
     ASSERT_EQ(keys.seen.size(), 3u);
@@ -165,7 +171,7 @@ TEST(HighScorePrompt, AsksOnRow25AndEchoesEachKey) {
     EXPECT_EQ(t.screen.foreground(), 15);
     EXPECT_EQ(t.screen.background(), 0);
 
-    const ScoreImage image = readScoreTable(t.game.scoresPath).image;
+    const ScoreImage image = readScoreTable(t.scoresPath).image;
     const HighScoreRecord top = image.read(1);
     EXPECT_EQ(std::string(top.initialsField.begin(), top.initialsField.end()), "X Z  ");
     EXPECT_EQ(top.score(), 250000.0);
@@ -185,8 +191,8 @@ TEST(HighScorePrompt, ExtendedKeysKeepBothCodesCutToFiveBytes) {
         t.state.netWorth = 1000;
         for (const Key& key : c.keys)
             t.keys.press(key);
-        enterHighScore(t.game);
-        const HighScoreRecord top = readScoreTable(t.game.scoresPath).image.read(1);
+        enterInto(t.game, t.scoresPath);
+        const HighScoreRecord top = readScoreTable(t.scoresPath).image.read(1);
         EXPECT_EQ(std::string(top.initialsField.begin(), top.initialsField.end()), c.stored);
     }
 }
@@ -201,10 +207,10 @@ TEST_F(Finish, ExtendedKeyInitialsShowAsBlanksWhereTheZeroCodeIs) {
 // against the table as another game has just left it.
 TEST(HighScoreRace, AnotherGameFinishingDuringTheTypingIsKeptAndRankedAbove) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     std::filesystem::copy_file(fixture("three.in"), path);
     test::WatchingKeyboard keys(t.screen);
-    Game game(t.screen, keys, t.speaker, t.clock, t.random, path);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
     bool lockWasFree = false;
     keys.onWait = [&](std::size_t wait) {
         if (wait != 1) return;
@@ -216,7 +222,7 @@ TEST(HighScoreRace, AnotherGameFinishingDuringTheTypingIsKeptAndRankedAbove) {
     };
     game.state.netWorth = 920000;
     keys.keys.type("ME ");
-    EXPECT_EQ(enterHighScore(game).notice, ScoreNotice::None);
+    EXPECT_EQ(enterInto(game, path).notice, ScoreNotice::None);
     EXPECT_TRUE(lockWasFree);
 
     const ScoreImage image = readScoreTable(path).image;
@@ -251,10 +257,10 @@ TEST_P(UnsavableFile, ThePlayerIsToldInsteadOfAskedForInitials) {
     const std::string before = regular ? readBytes(scores) : "";
 
     test::WatchingKeyboard keys(t.screen);
-    Game game(t.screen, keys, t.speaker, t.clock, t.random, scores);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
     game.state.netWorth = 640000;
     keys.keys.type("  ");
-    summaryThenTable(game);
+    summaryThenTable(game, scores);
     EXPECT_EQ(keys.keys.remaining(), 0u);
     ASSERT_EQ(keys.seen.size(), 2u) << "initials were asked for";
 
@@ -322,9 +328,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ranks, and the table screen says so rather than leaving the player to look for it.
 TEST(HighScoreRace, AnEntryPushedOutWhileTypingIsExplained) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     test::WatchingKeyboard keys(t.screen);
-    Game game(t.screen, keys, t.speaker, t.clock, t.random, path);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
     keys.onWait = [&](std::size_t wait) {
         if (wait != 2) return;
         for (int n = 1; n <= scoreTableLength; ++n)
@@ -334,7 +340,7 @@ TEST(HighScoreRace, AnEntryPushedOutWhileTypingIsExplained) {
     game.state.netWorth = 640000;
     game.state.netWorthHistory[20] = 640000;
     keys.keys.type("ME   ");
-    summaryThenTable(game);
+    summaryThenTable(game, path);
     EXPECT_EQ(t.screen.text(22, 8, 66),
               "OTHER GAMES FILLED THE TABLE MEANWHILE: YOUR SCORE NO LONGER RANKS");
     EXPECT_EQ(readScoreTable(path).image.read(10).score(), 900001.0);
@@ -344,7 +350,8 @@ TEST_F(Finish, ADirectoryNamedLikeTheTableIsLeftAloneAfterABankruptcyToo) {
     std::filesystem::create_directory(scores);
     t.state.netWorth = -1;
     t.keys.type(" ");
-    showHighScoreTable(t.game);
+    ScoreFile store(scores);
+    showHighScoreTable(t.game, store);
     EXPECT_NE(t.screen.rowText(22).find("COULD NOT BE READ"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(scores));
 }

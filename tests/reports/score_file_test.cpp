@@ -1,4 +1,4 @@
-#include "reports/score_file.h"
+#include "subsystems/reports/score_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -76,7 +76,7 @@ TEST(ScoreImage, InsertionTouchesNothingAboveItsPosition) {
 
 TEST(ScoreFile, AMissingFileIsCreatedEmptyAndReadsAsEmptySlots) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     const ScoreTableRead missing = readScoreTable(path);
     EXPECT_TRUE(missing.readable);
     EXPECT_EQ(missing.check.state, ScoreFileState::Replaceable);
@@ -90,7 +90,7 @@ TEST(ScoreFile, AMissingFileIsCreatedEmptyAndReadsAsEmptySlots) {
 
 TEST(ScoreFile, NothingIsWrittenWhenTheScoreDoesNotRank) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     std::filesystem::copy_file(fixture("full.in"), path);
     EXPECT_EQ(saveScore(path, 100000, "LOW"), SaveOutcome::NotRanked);
     EXPECT_EQ(readBytes(path), readBytes(fixture("full.in")));
@@ -100,9 +100,9 @@ TEST(ScoreFile, ALinkedTableIsReplacedAtItsTarget) {
     test::TestGame t;
     const auto target = t.folder / "real-table";
     std::filesystem::copy_file(fixture("full.in"), target);
-    std::filesystem::create_symlink("real-table", t.game.scoresPath);
-    EXPECT_EQ(saveScore(t.game.scoresPath, 2000000, "TOP"), SaveOutcome::Saved);
-    EXPECT_TRUE(std::filesystem::is_symlink(t.game.scoresPath));
+    std::filesystem::create_symlink("real-table", t.scoresPath);
+    EXPECT_EQ(saveScore(t.scoresPath, 2000000, "TOP"), SaveOutcome::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(t.scoresPath));
     EXPECT_EQ(readBytes(target), readBytes(fixture("full_at_1.out")));
 }
 
@@ -120,7 +120,7 @@ int inChild(Body body) {
 // old table stays byte for byte and no temporary file is left behind.
 TEST(ScoreFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     std::filesystem::copy_file(fixture("long.in"), path);  // 1573 bytes
     const std::string before = readBytes(path);
     for (rlim_t limit : {0, 700, 1280, 1500}) {
@@ -143,7 +143,7 @@ TEST(ScoreFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
 // against what the others have already written.
 TEST(ScoreFile, GamesFinishingAtOnceAllLand) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     constexpr int games = 8;
     for (int round = 0; round < 3; ++round) {
         std::filesystem::remove(path);
@@ -227,7 +227,7 @@ TEST_P(SaveRefusal, LeavesTheFileAsItWas) {
     const auto listing = folderListing(t.folder);
     const auto keptListing = folderListing(kept.parent_path());
 
-    EXPECT_EQ(saveScore(t.game.scoresPath, 2000000, "TOP"), c.outcome);
+    EXPECT_EQ(saveScore(t.scoresPath, 2000000, "TOP"), c.outcome);
     EXPECT_EQ(readBytes(kept), before);
     EXPECT_EQ(std::filesystem::status(kept).permissions(), permissions);
     EXPECT_EQ(folderListing(t.folder), listing);
@@ -309,9 +309,9 @@ TEST(ScoreFile, OnlyTheTablesLayoutIsNeeded) {
     const std::string starts[] = {"", zeros, readBytes(fixture("short.in")), odd};
     for (const std::string& start : starts) {
         test::TestGame t;
-        writeBytes(t.game.scoresPath, start);
-        EXPECT_EQ(saveScore(t.game.scoresPath, 1e7f, "TOP"), SaveOutcome::Saved) << start.size();
-        EXPECT_EQ(readScoreTable(t.game.scoresPath).image.read(1).score(), 1e7);
+        writeBytes(t.scoresPath, start);
+        EXPECT_EQ(saveScore(t.scoresPath, 1e7f, "TOP"), SaveOutcome::Saved) << start.size();
+        EXPECT_EQ(readScoreTable(t.scoresPath).image.read(1).score(), 1e7);
     }
 }
 
@@ -320,11 +320,11 @@ TEST(ScoreFile, AForeignDanglingLinkCreatesNothing) {
     test::TestGame t;
     const auto target = t.folder / "private" / "planted";
     std::filesystem::create_directories(target.parent_path());
-    std::filesystem::create_symlink(target, t.game.scoresPath);
-    ASSERT_EQ(::lchown(t.game.scoresPath.c_str(), 4242, 4242), 0) << "lchown needs root";
-    createScoreFileIfMissing(t.game.scoresPath);
-    EXPECT_EQ(readScoreTable(t.game.scoresPath).check.state, ScoreFileState::ForeignLink);
-    EXPECT_EQ(saveScore(t.game.scoresPath, 2000000, "TOP"), SaveOutcome::NotATable);
+    std::filesystem::create_symlink(target, t.scoresPath);
+    ASSERT_EQ(::lchown(t.scoresPath.c_str(), 4242, 4242), 0) << "lchown needs root";
+    createScoreFileIfMissing(t.scoresPath);
+    EXPECT_EQ(readScoreTable(t.scoresPath).check.state, ScoreFileState::ForeignLink);
+    EXPECT_EQ(saveScore(t.scoresPath, 2000000, "TOP"), SaveOutcome::NotATable);
     EXPECT_TRUE(std::filesystem::is_empty(target.parent_path()));
 }
 
@@ -398,7 +398,7 @@ TEST(ScoreFile, NoLockBesideAPipeOrInsideAFolder) {
 // only look alike stay.
 TEST(ScoreFile, LeftoverTemporaryFilesAreRemovedByTheNextSave) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     std::filesystem::copy_file(fixture("full.in"), path);
     const std::vector<std::string> others = {"SCARE.new-", "SCARE.new-12x", "SCARE.newer",
                                              "OTHER.new-77", "SCARE.lock"};

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "reports/score_file.h"
+#include "subsystems/reports/score_file.h"
 
 namespace cap::soak {
 namespace {
@@ -267,7 +267,7 @@ void GameWatcher::look() {
     if (appeared & seenBankruptcy) ++bankruptcies_;
     if (appeared & seenHighScoreTable) {
         ++gamesFinished_;
-        const std::string fault = checkScoreFile(game.scoresPath);
+        const std::string fault = checkScoreFile(scores_);
         if (!fault.empty()) throw SoakFault("high-score file: " + fault);
     }
 

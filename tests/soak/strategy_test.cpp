@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "app/game_flow.h"
-#include "console/system_services.h"
-#include "reports/score_file.h"
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/system_services.h"
 #include "soak_support.h"
+#include "subsystems/reports/score_file.h"
 #include "support/scripted_services.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -70,9 +70,9 @@ class StrategyKeyboard : public Keyboard {
   public:
     StrategyKeyboard(Style style, long games) : style_(style), games_(games) {}
 
-    void attach(Game& game) {
+    void attach(Game& game, const std::filesystem::path& scores) {
         game_ = &game;
-        watcher.attach(game);
+        watcher.attach(game, scores);
     }
 
     Key readKey() override {
@@ -204,8 +204,9 @@ struct StrategyRun {
           keys(style, games),
           speaker(screen),
           random(clock, seed),
-          game(screen, keys, speaker, clock, random, folder.path() / "SCARE") {
-        keys.attach(game);
+          game(screen, keys, speaker, clock, random),
+          scores(folder.path() / "SCARE") {
+        keys.attach(game, scores.path());
     }
 
     // Plays the games one after another, as the game's own loop does; returns the fault that
@@ -214,7 +215,7 @@ struct StrategyRun {
         try {
             for (;;) {
                 try {
-                    playGame(game);
+                    playGame(game, scores);
                 } catch (const CutShort&) {
                     // The player had seen enough of this game: on to the next.
                 }
@@ -234,6 +235,7 @@ struct StrategyRun {
     test::FixedClock clock;
     GameRandom random;
     Game game;
+    ScoreFile scores;
 };
 
 struct Scene {
@@ -281,7 +283,7 @@ TEST(StrategyPlayer, ChosenSeedsReachEveryScreenOfTheGame) {
 
         // A completed game's final net worth heads the table of a fresh file; a bankrupt game
         // leaves the table empty.
-        const ScoreImage table = readScoreTable(run.game.scoresPath).image;
+        const ScoreImage table = run.scores.read().image;
         const HighScoreRecord first = table.read(1);
         if (seen & seenFinalSummary) {
             EXPECT_EQ(first.score(), std::trunc(run.game.state.netWorthHistory[20]));

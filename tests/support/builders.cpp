@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "economy/rates.h"
-#include "market/catalogue.h"
+#include "subsystems/economy/rates.h"
+#include "subsystems/market/catalogue.h"
 
 namespace cap::test {
 

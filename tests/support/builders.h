@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_state.h"
-#include "market/holding.h"
-#include "market/offer.h"
+#include "kernel/game_state.h"
+#include "kernel/holding.h"
+#include "kernel/offer.h"
 #include "support/test_game.h"
 
 namespace cap::test {

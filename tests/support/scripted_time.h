@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/sound/time_source.h"
+#include "platform/sound/time_source.h"
 
 namespace cap::test {
 

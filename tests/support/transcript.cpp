@@ -12,8 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/game_flow.h"
-#include "console/cp437.h"
+#include "app/cycle.h"
+#include "platform/cp437.h"
 
 namespace cap::test {
 namespace {
@@ -262,7 +262,8 @@ TranscriptRun::TranscriptRun(const TranscriptSetup& setup, Keyboard& keys)
       speaker_(std::make_unique<RecordingSpeaker>(*recorder_)),
       clock_(std::make_unique<RecordingClock>(*recorder_)),
       random_(*clock_, setup.seed),
-      game_(screen_, *keyboard_, *speaker_, *clock_, random_, folder_ / "SCARE") {
+      game_(screen_, *keyboard_, *speaker_, *clock_, random_),
+      scores_(folder_ / "SCARE") {
     if (setup.scoresBefore) {
         std::ofstream out(folder_ / "SCARE", std::ios::binary);
         out.write(reinterpret_cast<const char*>(setup.scoresBefore->data()),
@@ -277,7 +278,7 @@ TranscriptRun::~TranscriptRun() {
 
 std::string TranscriptRun::play() {
     try {
-        playForever(game_);
+        playForever(game_, scores_);
     } catch (const InputClosed&) {
         // The keys ran out: the transcript ends here.
     }

@@ -7,12 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game.h"
-#include "console/clock.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/speaker.h"
-#include "console/system_services.h"
+#include "kernel/game.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+#include "platform/system_services.h"
+#include "subsystems/reports/score_file.h"
 
 namespace cap::test {
 
@@ -58,6 +59,7 @@ class TranscriptRun {
     std::unique_ptr<RecordingClock> clock_;
     GameRandom random_;
     Game game_;
+    ScoreFile scores_;
 };
 
 // A transcript file taken apart: its setup, its keys in order, and its body.

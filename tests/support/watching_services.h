@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "console/screen.h"
+#include "platform/screen.h"
 #include "support/scripted_services.h"
 
 namespace cap::test {

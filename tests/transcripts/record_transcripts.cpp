@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "auto_player.h"
-#include "reports/score_file.h"
+#include "subsystems/reports/score_file.h"
+#include "support/auto_player.h"
 #include "support/transcript.h"
 
 namespace {
