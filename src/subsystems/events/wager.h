@@ -6,6 +6,14 @@ namespace cap {
 
 class Game;
 
+// A wager is offered only to a player with at least this much cash.
+inline constexpr float smallestCashForWager = 100;
+// The stake is a share of the cash drawn from these percentages, the odds from these to 1.
+inline constexpr int smallestStakePercent = 1;
+inline constexpr int largestStakePercent = 9;
+inline constexpr int shortestOdds = 1;
+inline constexpr int longestOdds = 5;
+
 // What the game proposes: the stake, the odds (a win pays odds times the stake) and the
 // contest's position in the table.
 struct WagerTerms {
