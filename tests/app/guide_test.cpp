@@ -59,57 +59,55 @@ std::vector<std::string> words(const std::string& text) {
     return result;
 }
 
+// The lines of a file from the one after `heading` up to the first that ends the section.
+template <typename EndsSection>
+std::vector<std::string> section(const char* path, const std::string& heading,
+                                 EndsSection endsSection) {
+    const std::vector<std::string> lines = readLines(path);
+    std::vector<std::string> body;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (inside && endsSection(line)) break;
+        if (inside) body.push_back(line);
+        if (line == heading) inside = true;
+    }
+    EXPECT_TRUE(inside) << path << " has no line \"" << heading << '"';
+    return body;
+}
+
 // The README's guide: from its heading to the next heading of the same level or above, without
 // the Markdown (subheadings, list bullets, emphasis and code marks).
 std::string readmeGuide() {
-    const std::vector<std::string> lines = readLines(CAPITALIUM_README);
+    const auto endsSection = [](const std::string& line) {
+        return startsWith(line, "# ") || startsWith(line, "## ") || startsWith(line, "### ");
+    };
     std::string text;
-    bool inside = false;
-    for (const std::string& line : lines) {
-        if (line == "### " + guideTitle) {
-            inside = true;
-            continue;
-        }
-        if (!inside) continue;
-        if (startsWith(line, "## ") || startsWith(line, "### ") || startsWith(line, "# ")) break;
-        std::string plain = line;
-        if (startsWith(plain, "#### ")) plain.erase(0, 5);
-        if (startsWith(plain, "- ")) plain.erase(0, 2);
-        replaceAll(plain, "**", "");
-        replaceAll(plain, "`", "");
-        text += plain + '\n';
+    for (std::string line : section(CAPITALIUM_README, "### " + guideTitle, endsSection)) {
+        if (startsWith(line, "#### ")) line.erase(0, 5);
+        if (startsWith(line, "- ")) line.erase(0, 2);
+        replaceAll(line, "**", "");
+        replaceAll(line, "`", "");
+        text += line + '\n';
     }
-    EXPECT_TRUE(inside) << "the README has no heading \"### " << guideTitle << '"';
     return text;
 }
 
 // The manual page's guide: its section up to the next section, without the requests and the
 // escapes it uses. Any other escape is left in, so that the comparison shows it.
 std::string manualGuide() {
-    const std::vector<std::string> lines = readLines(CAPITALIUM_MANUAL);
+    const auto endsSection = [](const std::string& line) { return startsWith(line, ".SH"); };
     std::string text;
-    bool inside = false;
-    for (const std::string& line : lines) {
-        if (line == ".SH " + upperCase(guideTitle)) {
-            inside = true;
-            continue;
-        }
-        if (!inside) continue;
-        if (startsWith(line, ".SH")) break;
-        std::string plain = line;
-        if (startsWith(plain, ".SS ")) {
-            plain.erase(0, 4);
-        } else if (plain == ".PP" || startsWith(plain, ".IP \\(bu")) {
-            continue;
-        }
-        replaceAll(plain, "\\~", " ");
-        replaceAll(plain, "\\&", "");
-        replaceAll(plain, "\\-", "-");
+    for (std::string line :
+         section(CAPITALIUM_MANUAL, ".SH " + upperCase(guideTitle), endsSection)) {
+        if (line == ".PP" || startsWith(line, ".IP \\(bu")) continue;
+        if (startsWith(line, ".SS ")) line.erase(0, 4);
+        replaceAll(line, "\\~", " ");
+        replaceAll(line, "\\&", "");
+        replaceAll(line, "\\-", "-");
         for (const char* font : {"\\fB", "\\fI", "\\fR", "\\fP"})
-            replaceAll(plain, font, "");
-        text += plain + '\n';
+            replaceAll(line, font, "");
+        text += line + '\n';
     }
-    EXPECT_TRUE(inside) << "the manual page has no section \".SH " << upperCase(guideTitle) << '"';
     return text;
 }
 
