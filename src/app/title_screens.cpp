@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "kernel/game.h"
+#include "kernel/palette.h"
 #include "kernel/pauses.h"
 
 namespace cap {
@@ -39,7 +40,7 @@ constexpr int bannerColumn = 6;
 
 void showTitle(Game& game) {
     Screen& screen = game.screen;
-    screen.setColours(colour::white, colour::black, colour::blue);
+    useColours(game, Role::Title);
     screen.clear();
     const std::array<std::string, 5> banner = titleBanner();
     for (int i = 0; i < 5; ++i)
@@ -50,7 +51,7 @@ void showTitle(Game& game) {
 
 void showWelcome(Game& game) {
     Screen& screen = game.screen;
-    screen.setColours(colour::lightCyan, colour::black, colour::blue);
+    useColours(game, Role::Welcome);
     screen.clear();
     screen.write(2, 18, "$$$$$       WELCOME TO CAPITALIUM       $$$$$");
     struct Line {

@@ -42,17 +42,17 @@ constexpr std::array<Note, 18> fanfare{{
 struct BannerPiece {
     int column;
     std::string_view text;
-    int colour;
+    Role role;
 };
 
 constexpr std::array<BannerPiece, 7> wagerBanner{{
-    {3, "*", colour::red},
-    {4, "*", colour::white},
-    {5, "*", colour::lightBlue},
-    {7, "WAGER", colour::yellow},
-    {13, "*", colour::lightBlue},
-    {14, "*", colour::white},
-    {15, "*", colour::red},
+    {3, "*", Role::WagerRed},
+    {4, "*", Role::WagerWhite},
+    {5, "*", Role::WagerBlue},
+    {7, "WAGER", Role::WagerWord},
+    {13, "*", Role::WagerBlue},
+    {14, "*", Role::WagerWhite},
+    {15, "*", Role::WagerRed},
 }};
 
 }  // namespace
@@ -65,8 +65,7 @@ void offerWager(Game& game) {
     game.speaker.playNotes(fanfare);
 
     for (const BannerPiece& piece : wagerBanner) {
-        setMonitorColours(game, {piece.colour, colour::black, colour::blue},
-                          {colour::grey, colour::black});
+        useColours(game, piece.role);
         screen.write(15, piece.column, piece.text);
     }
 
@@ -78,12 +77,12 @@ void offerWager(Game& game) {
     wager.contest = wholeDraw(game.random, 10);
     if (wager.contest == 0) wager.contest = wagerRowCount;
 
-    if (s.colorMonitor) screen.setColours(colour::lightCyan, colour::black, colour::blue);
+    useColours(game, Role::WagerTerms);
     std::string line = '$' + formatNumber(wager.stake) + "....." +
                        formatNumber(static_cast<float>(wager.odds)) + "TO 1 ODDS......";
     line += wagerContestAt(wager.contest);
     screen.write(15, 18, line);
-    if (s.colorMonitor) screen.setColours(colour::lightGreen, colour::black, colour::blue);
+    useColours(game, Role::WagerQuestion);
 
     std::string answer;
     for (;;) {
