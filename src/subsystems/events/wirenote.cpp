@@ -129,10 +129,10 @@ void drawWirenote(Game& game) {
         s.lastEventRow = position;
         const EventRow& row = windfall ? windfallAt(position) : expenseAt(position);
         const float amount = drawEventAmount(random, row.code, s.netWorth);
-        int wagerChance = wholeDraw(random, 3);
-        if (wagerChance == 2) wagerChance = 0;
+        // The last item may give way to a wager, one time in three.
+        const bool wagerOffered = wholeDraw(random, 3) == 1;
 
-        if (item == 2 && wagerChance == 1) {
+        if (item == 2 && wagerOffered) {
             offerWager(game);
             continue;
         }
