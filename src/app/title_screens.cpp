@@ -38,6 +38,19 @@ const Glyph& glyphFor(char letter) {
 constexpr int bannerTopRow = 7;
 constexpr int bannerColumn = 6;
 
+// The five rows of the CAPITALIUM banner, top row first, each written from column 6.
+std::array<std::string, 5> titleBanner() {
+    std::array<std::string, 5> rows;
+    constexpr std::string_view word = "CAPITALIUM";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (i > 0) rows[r] += ' ';
+            rows[r] += glyphFor(word[i]).rows[r];
+        }
+    }
+    return rows;
+}
+
 void showTitle(Game& game) {
     Screen& screen = game.screen;
     useColours(game, Role::Title);
@@ -81,18 +94,6 @@ void showWelcome(Game& game) {
 }
 
 }  // namespace
-
-std::array<std::string, 5> titleBanner() {
-    std::array<std::string, 5> rows;
-    constexpr std::string_view word = "CAPITALIUM";
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            if (i > 0) rows[r] += ' ';
-            rows[r] += glyphFor(word[i]).rows[r];
-        }
-    }
-    return rows;
-}
 
 void showTitleScreens(Game& game) {
     showTitle(game);

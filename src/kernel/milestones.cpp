@@ -20,8 +20,7 @@ void playMilestoneTune(Speaker& speaker) {
     speaker.playNotes(tune);
 }
 
-}  // namespace
-
+// Each milestone is due once a game, when net worth has passed its threshold.
 bool selfEmployedMilestoneDue(const GameState& state) {
     return !state.selfEmployed && state.netWorth > selfEmployedNetWorth;
 }
@@ -30,6 +29,7 @@ bool millionMilestoneDue(const GameState& state) {
     return !state.millionReached && state.netWorth > millionNetWorth;
 }
 
+// The $500,000 screen with its tune, up to its key wait. Draws only.
 void showSelfEmployedMilestone(Game& game) {
     Screen& screen = game.screen;
     screen.clear();
@@ -46,6 +46,14 @@ void showSelfEmployedMilestone(Game& game) {
     pauseForKeyAt(game, 21);
     useColours(game, Role::Normal);
 }
+
+// From the $500,000 milestone on, savings turn into yearly living costs.
+void becomeSelfEmployed(GameState& state) {
+    state.annualSavings = -30000;
+    state.selfEmployed = true;
+}
+
+}  // namespace
 
 void showMillionBanner(Game& game) {
     Screen& screen = game.screen;
@@ -75,11 +83,6 @@ void showMillionBanner(Game& game) {
     playMilestoneTune(game.speaker);
     game.clock.pause(millionBannerHoldSeconds);
     useColours(game, Role::Normal);
-}
-
-void becomeSelfEmployed(GameState& state) {
-    state.annualSavings = -30000;
-    state.selfEmployed = true;
 }
 
 void announceSelfEmploymentIfDue(Game& game) {

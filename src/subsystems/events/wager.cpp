@@ -55,6 +55,36 @@ constexpr std::array<BannerPiece, 7> wagerBanner{{
     {15, "*", Role::WagerRed},
 }};
 
+// What the game proposes: the stake, the odds (a win pays odds times the stake) and the
+// contest's position in the table.
+struct WagerTerms {
+    float stake = 0;
+    int odds = 1;
+    int contest = 1;
+};
+
+// The outcome once the player has answered: nothing on a no, otherwise a fair draw.
+void settleWager(Game& game, const WagerTerms& wager, const std::string& answer) {
+    GameState& s = game.state;
+    Screen& screen = game.screen;
+    if (!isYes(answer)) {
+        screen.write(18, 30, std::string(25, ' '));
+        return;
+    }
+    game.random.reseedFromClock();
+    // Won with chance 1 / (odds + 1): a fair bet.
+    const int draw = wholeDraw(game.random, wager.odds + 1);
+    if (draw == wager.odds) {
+        const float winnings = wager.stake * static_cast<float>(wager.odds);
+        s.cash += winnings;
+        screen.write(18, 30, "YOU WIN ...$" + formatNumber(winnings) + "!!" + std::string(8, ' '));
+    } else {
+        s.cash -= wager.stake;
+        screen.write(18, 30,
+                     "YOU LOSE.....$" + formatNumber(wager.stake) + "!" + std::string(10, ' '));
+    }
+}
+
 }  // namespace
 
 void offerWager(Game& game) {
@@ -92,27 +122,6 @@ void offerWager(Game& game) {
         game.speaker.beep();
     }
     settleWager(game, wager, answer);
-}
-
-void settleWager(Game& game, const WagerTerms& wager, const std::string& answer) {
-    GameState& s = game.state;
-    Screen& screen = game.screen;
-    if (!isYes(answer)) {
-        screen.write(18, 30, std::string(25, ' '));
-        return;
-    }
-    game.random.reseedFromClock();
-    // Won with chance 1 / (odds + 1): a fair bet.
-    const int draw = wholeDraw(game.random, wager.odds + 1);
-    if (draw == wager.odds) {
-        const float winnings = wager.stake * static_cast<float>(wager.odds);
-        s.cash += winnings;
-        screen.write(18, 30, "YOU WIN ...$" + formatNumber(winnings) + "!!" + std::string(8, ' '));
-    } else {
-        s.cash -= wager.stake;
-        screen.write(18, 30,
-                     "YOU LOSE.....$" + formatNumber(wager.stake) + "!" + std::string(10, ' '));
-    }
 }
 
 }  // namespace cap
