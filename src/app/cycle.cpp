@@ -21,7 +21,7 @@ namespace cap {
 
 void askMonitorType(Game& game) {
     Screen& screen = game.screen;
-    screen.setColours(colour::black, colour::grey);
+    useColours(game, Role::MonitorQuestion);
     const std::string blanks(33, ' ');
     for (int row : {9, 11, 13, 15, 16, 18})
         screen.write(row, 24, blanks);
@@ -35,14 +35,14 @@ void askMonitorType(Game& game) {
         const Key key = game.keyboard.readKey();
         if (key.code == '1') {
             game.state.colorMonitor = false;
-            screen.setColours(colour::grey, colour::black, colour::black);
+            useColours(game, Role::MonitorChosen);
             screen.clear();
             return;
         }
         if (key.code == '2') {
             game.state.colorMonitor = true;
             // The year menu clears the screen at once.
-            screen.setColours(colour::white, colour::blue, colour::blue);
+            useColours(game, Role::MonitorChosen);
             return;
         }
     }
@@ -62,7 +62,7 @@ void playGame(Game& game, ScoreStore& scores) {
 void startGame(Game& game) {
     Screen& screen = game.screen;
     screen.showCursor(false);
-    screen.setColours(colour::white, colour::black, colour::blue);
+    useColours(game, Role::Title);
     screen.clear();
     showTitleScreens(game);
     screen.clear();
@@ -70,7 +70,7 @@ void startGame(Game& game) {
     // Nothing of an earlier game survives: every field and the whole portfolio start afresh.
     game.state = GameState{};
     game.portfolio = Portfolio{};
-    screen.setColours(colour::white, colour::black, colour::blue);
+    useColours(game, Role::Title);
     drawStatusHeader(game);
     askMonitorType(game);
 }
@@ -96,7 +96,7 @@ GameEnd playYears(Game& game) {
             showFiveYearReport(game);
             pauseForKeyAt(game, 25);
         }
-        setNormalColours(game);
+        useColours(game, Role::Normal);
         game.screen.clear();
         showStatusHeader(game);
         if (openReview(game) == ReviewEnd::Bankrupt) return GameEnd::Bankrupt;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "kernel/game.h"
+#include "kernel/palette.h"
 #include "kernel/pauses.h"
 
 namespace cap {
@@ -37,9 +38,22 @@ const Glyph& glyphFor(char letter) {
 constexpr int bannerTopRow = 7;
 constexpr int bannerColumn = 6;
 
+// The five rows of the CAPITALIUM banner, top row first, each written from column 6.
+std::array<std::string, 5> titleBanner() {
+    std::array<std::string, 5> rows;
+    constexpr std::string_view word = "CAPITALIUM";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            if (i > 0) rows[r] += ' ';
+            rows[r] += glyphFor(word[i]).rows[r];
+        }
+    }
+    return rows;
+}
+
 void showTitle(Game& game) {
     Screen& screen = game.screen;
-    screen.setColours(colour::white, colour::black, colour::blue);
+    useColours(game, Role::Title);
     screen.clear();
     const std::array<std::string, 5> banner = titleBanner();
     for (int i = 0; i < 5; ++i)
@@ -50,7 +64,7 @@ void showTitle(Game& game) {
 
 void showWelcome(Game& game) {
     Screen& screen = game.screen;
-    screen.setColours(colour::lightCyan, colour::black, colour::blue);
+    useColours(game, Role::Welcome);
     screen.clear();
     screen.write(2, 18, "$$$$$       WELCOME TO CAPITALIUM       $$$$$");
     struct Line {
@@ -80,18 +94,6 @@ void showWelcome(Game& game) {
 }
 
 }  // namespace
-
-std::array<std::string, 5> titleBanner() {
-    std::array<std::string, 5> rows;
-    constexpr std::string_view word = "CAPITALIUM";
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            if (i > 0) rows[r] += ' ';
-            rows[r] += glyphFor(word[i]).rows[r];
-        }
-    }
-    return rows;
-}
 
 void showTitleScreens(Game& game) {
     showTitle(game);

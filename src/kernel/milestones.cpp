@@ -18,8 +18,7 @@ void playMilestoneTune(Speaker& speaker) {
     speaker.playNotes(tune);
 }
 
-}  // namespace
-
+// Each milestone is due once a game, when net worth has passed its threshold.
 bool selfEmployedMilestoneDue(const GameState& state) {
     return !state.selfEmployed && state.netWorth > selfEmployedNetWorth;
 }
@@ -28,37 +27,39 @@ bool millionMilestoneDue(const GameState& state) {
     return !state.millionReached && state.netWorth > millionNetWorth;
 }
 
+// The $500,000 screen with its tune, up to its key wait. Draws only.
 void showSelfEmployedMilestone(Game& game) {
     Screen& screen = game.screen;
-    GameState& s = game.state;
-    const bool colourMonitor = s.colorMonitor;
-
     screen.clear();
-    setMonitorColours(game, {colour::white, colour::black, colour::cyan},
-                      {colour::grey, colour::black});
+    useColours(game, Role::MilestoneHeading);
     playMilestoneTune(game.speaker);
     screen.clear();
     screen.write(6, 9, " CONGRATULATIONS!!!   CONGRATULATIONS!!!   CONGRATULATIONS!!! ");
-    if (colourMonitor) screen.setColours(colour::cyan, colour::black, colour::cyan);
+    useColours(game, Role::MilestoneText);
     screen.write(11, 14, "YOU HAVE JUST OBTAINED A NET WORTH OF OVER $500,000.");
     screen.write(12, 14, "AS A PROFESSIONAL INVESTOR YOU ARE NOW SELF EMPLOYED");
     screen.write(13, 14, "AND THEREFORE AN ANNUAL ADJUSTMENT OF $30,000 WILL  ");
     screen.write(14, 14, "BE MADE FOR GENERAL LIVING EXPENSES.                ");
-    if (colourMonitor) screen.setColours(colour::white, colour::black, colour::cyan);
+    useColours(game, Role::MilestoneHeading);
     pauseForKeyAt(game, 21);
-    setNormalColours(game);
+    useColours(game, Role::Normal);
 }
+
+// From the $500,000 milestone on, savings turn into yearly living costs.
+void becomeSelfEmployed(GameState& state) {
+    state.annualSavings = -livingCostAdjustment;
+    state.selfEmployed = true;
+}
+
+}  // namespace
 
 void showMillionBanner(Game& game) {
     Screen& screen = game.screen;
-    GameState& s = game.state;
-    setMonitorColours(game, {colour::white, colour::red, colour::blue},
-                      {colour::black, colour::grey});
+    useColours(game, Role::MillionBanner);
     // Drawn before the tune, so that the tune plays over the banner it celebrates.
     screen.clear();
     screen.write(7, 30, "YOU HAVE JUST EXCEEDED");
-    if (s.colorMonitor)
-        screen.setColours(colour::white | colour::blinking, colour::red, colour::blue);
+    useColours(game, Role::MillionFigure);
 
     // $1,000,000 in letters of dollar signs. The lines are 80 characters long from column 2, so
     // the last character of each runs on to column 1 of the next row.
@@ -79,12 +80,7 @@ void showMillionBanner(Game& game) {
 
     playMilestoneTune(game.speaker);
     game.clock.pause(millionBannerHoldSeconds);
-    setNormalColours(game);
-}
-
-void becomeSelfEmployed(GameState& state) {
-    state.annualSavings = -livingCostAdjustment;
-    state.selfEmployed = true;
+    useColours(game, Role::Normal);
 }
 
 void announceSelfEmploymentIfDue(Game& game) {

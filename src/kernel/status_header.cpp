@@ -48,7 +48,7 @@ void drawBalanceBlock(const Game& game, BalanceRows rows) {
     screen.write(labelRow, 67, "NET WORTH");
     screen.write(labelRow + 2, 1, std::string(79, '-') + " ");
 
-    if (s.colorMonitor) setBalanceValueColours(game);
+    useColours(game, Role::BalanceValues);
     screen.write(valueRow, 2, std::string(75, ' '));
 
     struct Amount {
@@ -65,7 +65,7 @@ void drawBalanceBlock(const Game& game, BalanceRows rows) {
         screen.write(valueRow, a.column, formatNumber(shown));
     }
 
-    if (s.colorMonitor) setNormalColours(game);
+    useColours(game, Role::HeaderText);
 }
 
 void roundBalances(GameState& s) {

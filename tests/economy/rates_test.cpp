@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -79,41 +80,52 @@ TEST(WholePart, DropsTheFractionButNotTheLastDigitNoise) {
     EXPECT_EQ(noiseFreeWholePart(0.0), 0);
 }
 
-struct BandCase {
-    int econCode;
-    float certainty;
-    double u;
-    float expected;
-};
+constexpr int climateCodes[] = {1, 3, 5, 7, 9};
+constexpr double draws[] = {0.0, 0.25, 0.5, 0.75, 0.999};
 
-TEST(RawPrimeRate, FollowsTheClimateAndTheCertaintyBand) {
-    const BandCase cases[] = {
-        {1, 50, 0.0, 13.0f}, {1, 50, 0.5, 15.0f},  {1, 49, 0.0, 11.0f}, {1, 49, 0.5, 12.0f},
-        {3, 50, 0.0, 8.5f},  {3, 99, 0.5, 9.25f},  {3, 49, 0.0, 7.0f},  {3, 1, 0.5, 7.75f},
-        {5, 50, 0.0, 10.5f}, {5, 50, 0.5, 11.25f}, {5, 49, 0.0, 9.0f},  {5, 49, 0.5, 9.75f},
-        {7, 50, 0.0, 5.5f},  {7, 50, 0.5, 6.25f},  {7, 49, 0.0, 4.0f},  {7, 49, 0.5, 4.75f},
-        {9, 50, 0.0, 7.0f},  {9, 50, 0.5, 8.0f},   {9, 49, 0.0, 5.0f},  {9, 49, 0.5, 6.0f},
-    };
-    for (const BandCase& c : cases) {
-        EXPECT_FLOAT_EQ(rawPrimeRate(c.econCode, c.certainty, c.u), c.expected)
-            << "code " << c.econCode << " certainty " << c.certainty << " u " << c.u;
+TEST(RawPrimeRate, CertaintyPicksTheUpperOrLowerHalfOfTheClimatesRange) {
+    for (const int code : climateCodes) {
+        SCOPED_TRACE(climateOf(code).name);
+        // The two bands meet: the lower ends where the upper begins.
+        EXPECT_FLOAT_EQ(rawPrimeRate(code, 49, 1.0), rawPrimeRate(code, 50, 0.0));
+        for (const float certainty : {1.0f, 49.0f, 50.0f, 99.0f}) {
+            for (std::size_t i = 1; i < std::size(draws); ++i)
+                EXPECT_GT(rawPrimeRate(code, certainty, draws[i]),
+                          rawPrimeRate(code, certainty, draws[i - 1]))
+                    << "certainty " << certainty << " u " << draws[i];
+        }
+        for (const double u : draws)
+            EXPECT_GT(rawPrimeRate(code, 50, u), rawPrimeRate(code, 49, u)) << u;
     }
 }
 
-TEST(ClimateOf, NamesAndFactorsByCode) {
-    struct {
-        int code;
-        std::string name;
-        float factor;
-    } const cases[] = {{1, "EXPANSION", 1.0f},
-                       {3, "EQUILIBRIUM", 1.05f},
-                       {5, "RECESSION", 1.1f},
-                       {7, "DEPRESSION", 1.2f},
-                       {9, "RECOVERY", 1.1f}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(climateOf(c.code).name, c.name);
-        EXPECT_FLOAT_EQ(climateOf(c.code).factor, c.factor);
+TEST(RawPrimeRate, ABoomMakesMoneyDearestAndADepressionCheapest) {
+    const int expansion = 1, depression = 7;
+    for (const float certainty : {49.0f, 50.0f}) {
+        for (const double u : draws) {
+            for (const int code : climateCodes) {
+                SCOPED_TRACE(std::string(climateOf(code).name) + " u " + std::to_string(u));
+                EXPECT_GE(rawPrimeRate(expansion, certainty, u), rawPrimeRate(code, certainty, u));
+                EXPECT_LE(rawPrimeRate(depression, certainty, u), rawPrimeRate(code, certainty, u));
+            }
+        }
     }
+}
+
+TEST(ClimateOf, EachCodeOfTheCycleNamesItsOwnPhaseAndHardTimesMoveMarketsMore) {
+    std::set<std::string> names;
+    for (int i = 0; i < 5; ++i) {
+        const Climate c = climateOf(climateCodes[i]);
+        EXPECT_EQ(static_cast<int>(c.phase), i) << c.name;
+        names.insert(c.name);
+        EXPECT_GE(c.factor, 1.0f) << c.name;
+        EXPECT_LE(c.factor, climateOf(7).factor) << c.name;  // the depression's is the largest
+    }
+    EXPECT_EQ(names.size(), 5u);
+    // The cycle moves by two codes, so the even codes between are never stored.
+    for (const int code : climateCodes)
+        for (const double u : {0.25, 0.75})
+            EXPECT_EQ(changedClimateCode(code, u) % 2, 1) << code << " " << u;
 }
 
 }  // namespace

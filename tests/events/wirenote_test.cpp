@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/number_text.h"
 #include "subsystems/events/event_tables.h"
 #include "subsystems/events/wirenote.h"
 #include "support/case_name.h"
@@ -250,6 +251,40 @@ TEST(WirenoteAmounts, EveryCodeSpansItsRange) {
         random.whole(0, r.k).whole(r.k - 1, r.k);
         EXPECT_FLOAT_EQ(drawEventAmount(random, r.code, 0), r.lowest);
         EXPECT_FLOAT_EQ(drawEventAmount(random, r.code, 0), r.highest);
+    }
+}
+
+// Every line of both tables, drawn at its code's largest amount (a share of a $10,000,000 net
+// worth for B2), ends by the last column; and each table's rows move cash its own way.
+TEST(WirenoteTables, EveryLineFitsItsRowAndEachTableMovesCashItsWay) {
+    TestGame t;
+    t.useColour(true);
+    for (const Table table : {Table::Expense, Table::Windfall}) {
+        const bool windfall = table == Table::Windfall;
+        const int rowCount = windfall ? windfallRowCount : expenseRowCount;
+        for (int position = 1; position <= rowCount; ++position) {
+            const EventRow& row = windfall ? windfallAt(position) : expenseAt(position);
+            SCOPED_TRACE(std::string(row.description));
+            EXPECT_EQ(isWindfallCode(row.code), windfall);
+
+            const int largest = amountRange(row.code) - 1;
+            ScriptedRandom amountDraw;
+            amountDraw.whole(largest, amountRange(row.code));
+            const float amount = drawEventAmount(amountDraw, row.code, 10000000);
+
+            t.state.netWorth = 10000000;
+            t.state.lastEventRow = 0;
+            t.screen.clear();
+            // The second line's position differs from the third's, so nothing is bumped.
+            queue(t.random, {Table::Expense, 1, 0});
+            queue(t.random, {Table::Expense, position == 2 ? 3 : 2, 0});
+            queue(t.random, {table, position, largest});
+            drawWirenote(t.game);
+            const std::string shown = t.screen.text(15, 1, 80);
+            const std::string ending = "$" + formatNumber(amount);
+            EXPECT_NE(shown.find(std::string(row.description)), std::string::npos) << shown;
+            EXPECT_NE(shown.find(ending), std::string::npos) << shown;
+        }
     }
 }
 

@@ -135,4 +135,8 @@ class GameWatcher {
     float highestNetWorth_ = 0;
 };
 
+// Plays one strategy game for each seed from 1 to `seeds` and prints what each reached: the
+// search behind the strategy tests' seeds.
+void findSeeds(long seeds);
+
 }  // namespace cap::soak

@@ -2,7 +2,7 @@
 // game state to answer it. With chosen seeds of the game's own generator it reaches every screen
 // of the game, and a thousand games in one process show that nothing piles up between games.
 //
-// The seeds come from the search at the end of this file. The luck is the game's own: nothing
+// The seeds come from findSeeds (soak_tests --find-seeds N). The luck is the game's own: nothing
 // steers the draws.
 
 #include <gtest/gtest.h>
@@ -336,11 +336,9 @@ TEST(StrategyPlayer, AThousandGamesKeepTheStackAndTheMemoryWhereTheyWere) {
 #endif
 }
 
-// Not a test: the search that picked the seeds above. Run it again when the game's draws change:
-//     CAPITALIUM_SEED_SEARCH=500 soak_tests --gtest_also_run_disabled_tests
-//         --gtest_filter='*FindSeeds*'
-TEST(StrategyPlayer, DISABLED_FindSeeds) {
-    const long seeds = environmentNumber("CAPITALIUM_SEED_SEARCH", 200);
+}  // namespace
+
+void findSeeds(long seeds) {
     for (long seed = 1; seed <= seeds; ++seed) {
         StrategyRun run(static_cast<std::uint64_t>(seed), Style{}, 1);
         const std::string fault = run.play();
@@ -352,5 +350,4 @@ TEST(StrategyPlayer, DISABLED_FindSeeds) {
     }
 }
 
-}  // namespace
 }  // namespace cap::soak

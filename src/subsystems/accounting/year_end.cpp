@@ -14,18 +14,12 @@ namespace {
 
 // The moving marker on row 20 and the waiting message, once per holding.
 void showProgress(Game& game, int markerColumn) {
-    const GameState& s = game.state;
     Screen& screen = game.screen;
     screen.write(20, 1, std::string(49, ' '));
     screen.write(20, markerColumn, "\x08");
-    setMonitorColours(game, {colour::red, colour::black, colour::blue},
-                      {colour::grey, colour::black});
+    useColours(game, Role::Processing);
     screen.write(22, 28, "PROCESSING, PLEASE WAIT ");
-    if (s.colorMonitor) {
-        screen.setColours(colour::white, colour::black, colour::blue);
-    } else {
-        screen.setColours(colour::grey, colour::black, colour::black);
-    }
+    useColours(game, Role::AfterProcessing);
 }
 
 }  // namespace

@@ -7,10 +7,8 @@ namespace cap {
 // How the amount of a WIRENOTE line is drawn, and whether it is paid or received.
 enum class AmountCode { A, B, B1, B2, C, ZY1, ZY2, ZY3 };
 
-// One line of news: an expense or a windfall. The number travels with the row but is never
-// shown; rows are picked by position.
+// One line of news: an expense or a windfall; rows are picked by position.
 struct EventRow {
-    int number;
     std::string_view description;
     AmountCode code;
     std::string_view caption;

@@ -40,60 +40,28 @@ constexpr std::array<Note, 18> fanfare{{
 struct BannerPiece {
     int column;
     std::string_view text;
-    int colour;
+    Role role;
 };
 
 constexpr std::array<BannerPiece, 7> wagerBanner{{
-    {3, "*", colour::red},
-    {4, "*", colour::white},
-    {5, "*", colour::lightBlue},
-    {7, "WAGER", colour::yellow},
-    {13, "*", colour::lightBlue},
-    {14, "*", colour::white},
-    {15, "*", colour::red},
+    {3, "*", Role::WagerRed},
+    {4, "*", Role::WagerWhite},
+    {5, "*", Role::WagerBlue},
+    {7, "WAGER", Role::WagerWord},
+    {13, "*", Role::WagerBlue},
+    {14, "*", Role::WagerWhite},
+    {15, "*", Role::WagerRed},
 }};
 
-}  // namespace
+// What the game proposes: the stake, the odds (a win pays odds times the stake) and the
+// contest's position in the table.
+struct WagerTerms {
+    float stake = 0;
+    int odds = 1;
+    int contest = 1;
+};
 
-void offerWager(Game& game) {
-    GameState& s = game.state;
-    Screen& screen = game.screen;
-    if (s.cash < smallestCashForWager) return;
-
-    game.speaker.playNotes(fanfare);
-
-    for (const BannerPiece& piece : wagerBanner) {
-        setMonitorColours(game, {piece.colour, colour::black, colour::blue},
-                          {colour::grey, colour::black});
-        screen.write(15, piece.column, piece.text);
-    }
-
-    game.random.reseedFromClock();
-    const int percentage = wholeDraw(game.random, largestStakePercent - smallestStakePercent + 1) +
-                           smallestStakePercent;
-    WagerTerms wager;
-    wager.stake = std::trunc(s.cash * static_cast<float>(percentage) / 100);
-    wager.odds = wholeDraw(game.random, longestOdds - shortestOdds + 1) + shortestOdds;
-    wager.contest = wholeDraw(game.random, 10);
-    if (wager.contest == 0) wager.contest = wagerRowCount;
-
-    if (s.colorMonitor) screen.setColours(colour::lightCyan, colour::black, colour::blue);
-    std::string line = '$' + formatNumber(wager.stake) + "....." +
-                       formatNumber(static_cast<float>(wager.odds)) + "TO 1 ODDS......";
-    line += wagerContestAt(wager.contest);
-    screen.write(15, 18, line);
-    if (s.colorMonitor) screen.setColours(colour::lightGreen, colour::black, colour::blue);
-
-    std::string answer;
-    for (;;) {
-        screen.write(18, 30, "PLACE WAGER (Y/N) ?");
-        answer = readEntry(game, EntryKind::WagerAnswer);
-        if (isYes(answer) || isNo(answer)) break;
-        game.speaker.beep();
-    }
-    settleWager(game, wager, answer);
-}
-
+// The outcome once the player has answered: nothing on a no, otherwise a fair draw.
 void settleWager(Game& game, const WagerTerms& wager, const std::string& answer) {
     GameState& s = game.state;
     Screen& screen = game.screen;
@@ -113,6 +81,46 @@ void settleWager(Game& game, const WagerTerms& wager, const std::string& answer)
         screen.write(18, 30,
                      "YOU LOSE.....$" + formatNumber(wager.stake) + "!" + std::string(10, ' '));
     }
+}
+
+}  // namespace
+
+void offerWager(Game& game) {
+    GameState& s = game.state;
+    Screen& screen = game.screen;
+    if (s.cash < smallestCashForWager) return;
+
+    game.speaker.playNotes(fanfare);
+
+    for (const BannerPiece& piece : wagerBanner) {
+        useColours(game, piece.role);
+        screen.write(15, piece.column, piece.text);
+    }
+
+    game.random.reseedFromClock();
+    const int percentage = wholeDraw(game.random, largestStakePercent - smallestStakePercent + 1) +
+                           smallestStakePercent;
+    WagerTerms wager;
+    wager.stake = std::trunc(s.cash * static_cast<float>(percentage) / 100);
+    wager.odds = wholeDraw(game.random, longestOdds - shortestOdds + 1) + shortestOdds;
+    wager.contest = wholeDraw(game.random, 10);
+    if (wager.contest == 0) wager.contest = wagerRowCount;
+
+    useColours(game, Role::WagerTerms);
+    std::string line = '$' + formatNumber(wager.stake) + "....." +
+                       formatNumber(static_cast<float>(wager.odds)) + "TO 1 ODDS......";
+    line += wagerContestAt(wager.contest);
+    screen.write(15, 18, line);
+    useColours(game, Role::WagerQuestion);
+
+    std::string answer;
+    for (;;) {
+        screen.write(18, 30, "PLACE WAGER (Y/N) ?");
+        answer = readEntry(game, EntryKind::WagerAnswer);
+        if (isYes(answer) || isNo(answer)) break;
+        game.speaker.beep();
+    }
+    settleWager(game, wager, answer);
 }
 
 }  // namespace cap

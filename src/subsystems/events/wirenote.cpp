@@ -18,32 +18,31 @@ constexpr std::string_view doubleRule = "\xCD";
 struct BannerPiece {
     int column;
     std::string_view text;  // empty: the year
-    int colour;
+    Role role;
 };
 
 constexpr std::array<BannerPiece, 29> bannerPieces{{
-    {1, "*", colour::red},        {2, "WIRENOTE", colour::white},
-    {10, "*", colour::red},       {11, "*", colour::white},
-    {12, "*", colour::lightBlue}, {13, "*", colour::white},
-    {14, "*", colour::red},       {15, "WIRENOTE", colour::white},
-    {23, "*", colour::red},       {24, "*", colour::white},
-    {25, "*", colour::lightBlue}, {26, "WIRENOTE", colour::white},
-    {34, "*", colour::lightBlue}, {35, "*  ", colour::white},
-    {38, "", colour::yellow},     {45, " *", colour::white},
-    {47, "*", colour::lightBlue}, {48, "WIRENOTE", colour::white},
-    {56, "*", colour::lightBlue}, {57, "*", colour::white},
-    {58, "*", colour::red},       {59, "WIRENOTE", colour::white},
-    {67, "*", colour::red},       {68, "*", colour::white},
-    {69, "*", colour::lightBlue}, {70, "*", colour::white},
-    {71, "*", colour::red},       {72, "WIRENOTE", colour::white},
-    {80, "*", colour::red},
+    {1, "*", Role::WirenoteRed},   {2, "WIRENOTE", Role::WirenoteWhite},
+    {10, "*", Role::WirenoteRed},  {11, "*", Role::WirenoteWhite},
+    {12, "*", Role::WirenoteBlue}, {13, "*", Role::WirenoteWhite},
+    {14, "*", Role::WirenoteRed},  {15, "WIRENOTE", Role::WirenoteWhite},
+    {23, "*", Role::WirenoteRed},  {24, "*", Role::WirenoteWhite},
+    {25, "*", Role::WirenoteBlue}, {26, "WIRENOTE", Role::WirenoteWhite},
+    {34, "*", Role::WirenoteBlue}, {35, "*  ", Role::WirenoteWhite},
+    {38, "", Role::WirenoteYear},  {45, " *", Role::WirenoteWhite},
+    {47, "*", Role::WirenoteBlue}, {48, "WIRENOTE", Role::WirenoteWhite},
+    {56, "*", Role::WirenoteBlue}, {57, "*", Role::WirenoteWhite},
+    {58, "*", Role::WirenoteRed},  {59, "WIRENOTE", Role::WirenoteWhite},
+    {67, "*", Role::WirenoteRed},  {68, "*", Role::WirenoteWhite},
+    {69, "*", Role::WirenoteBlue}, {70, "*", Role::WirenoteWhite},
+    {71, "*", Role::WirenoteRed},  {72, "WIRENOTE", Role::WirenoteWhite},
+    {80, "*", Role::WirenoteRed},
 }};
 
 void drawBanner(Game& game) {
     Screen& screen = game.screen;
     for (const BannerPiece& piece : bannerPieces) {
-        setMonitorColours(game, {piece.colour, colour::black, colour::blue},
-                          {colour::black, colour::grey});
+        useColours(game, piece.role);
         if (piece.text.empty()) {
             screen.write(2, piece.column,
                          "YEAR" + formatNumber(static_cast<float>(game.state.year)));
@@ -56,16 +55,11 @@ void drawBanner(Game& game) {
 // The monochrome screen's double rule, laid from both ends towards the middle; column 80 is
 // left blank so that nothing touches the last column.
 void drawDoubleRule(Game& game, int row) {
-    game.screen.setColours(colour::grey, colour::black);
+    useColours(game, Role::WirenoteRule);
     for (int i = 1; i <= 40; ++i) {
         game.screen.write(row, 80 - i, doubleRule);
         game.screen.write(row, i, doubleRule);
     }
-}
-
-void setLineColours(Game& game) {
-    setMonitorColours(game, {colour::lightCyan, colour::black, colour::blue},
-                      {colour::grey, colour::black});
 }
 
 constexpr std::array<std::string_view, 3> itemLabels{"A. ", "B. ", "C. "};
@@ -121,25 +115,24 @@ void drawWirenote(Game& game) {
     Random& random = game.random;
 
     random.reseedFromClock();
-    setMonitorColours(game, {colour::white, colour::black, colour::blue},
-                      {colour::grey, colour::black});
+    useColours(game, Role::WirenoteText);
     screen.clear();
     drawBanner(game);
     if (!s.colorMonitor) drawDoubleRule(game, 4);
 
     for (std::size_t item = 0; item < itemLabels.size(); ++item) {
         const bool windfall = wholeDraw(random, 3) == 1;
-        setLineColours(game);
+        useColours(game, Role::WirenoteLine);
         const int rowCount = windfall ? windfallRowCount : expenseRowCount;
         // The one remembered position serves both tables.
         const int position = bumpEventPosition(wholeDraw(random, rowCount) + 1, s.lastEventRow);
         s.lastEventRow = position;
         const EventRow& row = windfall ? windfallAt(position) : expenseAt(position);
         const float amount = drawEventAmount(random, row.code, s.netWorth);
-        int wagerChance = wholeDraw(random, 3);
-        if (wagerChance == 2) wagerChance = 0;
+        // The last item may give way to a wager, one time in three.
+        const bool wagerOffered = wholeDraw(random, 3) == 1;
 
-        if (item == 2 && wagerChance == 1) {
+        if (item == 2 && wagerOffered) {
             offerWager(game);
             continue;
         }
@@ -151,11 +144,8 @@ void drawWirenote(Game& game) {
         }
     }
 
-    if (s.colorMonitor) {
-        screen.setColours(colour::white, colour::black, colour::blue);
-    } else {
-        drawDoubleRule(game, 19);
-    }
+    useColours(game, Role::WirenoteText);
+    if (!s.colorMonitor) drawDoubleRule(game, 19);
 }
 
 }  // namespace cap

@@ -6,6 +6,7 @@
 
 #include "kernel/entry.h"
 #include "kernel/game.h"
+#include "kernel/palette.h"
 #include "kernel/portfolio.h"
 #include "kernel/status_header.h"
 #include "platform/number_text.h"
@@ -48,19 +49,14 @@ void startNextPage(Game& game, ListingPosition& at) {
     drawPageHeading(game, at);
 }
 
-// On a colour monitor each risk figure has its own colour; monochrome keeps the colour in force.
-void setRiskColour(Game& game, int foreground) {
-    if (game.state.colorMonitor) game.screen.setColours(foreground, colour::blue);
-}
-
 // A rate is framed by brackets written over its own leading and trailing blanks. The closing
 // bracket keeps its column for one or two digits (a single digit leaves a blank before it); a
 // wider rate pushes it on to just after the last digit, so that no digit is ever covered.
-void writeBracketedRate(Game& game, int row, int column, float rate, int rateColour) {
+void writeBracketedRate(Game& game, int row, int column, float rate, Role rateRole) {
     const std::string text = formatNumber(rate);
-    setRiskColour(game, rateColour);
+    useColours(game, rateRole);
     game.screen.write(row, column, text);
-    setRiskColour(game, colour::white);
+    useColours(game, Role::RateBracket);
     game.screen.write(row, column, "(");
     const int lastDigit = column + static_cast<int>(text.size()) - 2;
     game.screen.write(row, std::max(column + 3, lastDigit + 1), ")");
@@ -82,13 +78,13 @@ void listNextHolding(Game& game, ListingPosition& at) {
     screen.write(row, 44, formatNumber(std::trunc(h.debt)));
     screen.write(row, 53, formatNumber(h.pricePaid));
 
-    setRiskColour(game, colour::lightRed);
+    useColours(game, Role::UpChance);
     screen.write(row, 62, formatNumber(h.upChance));
-    writeBracketedRate(game, row, 65, h.upRate, colour::yellow);
-    setRiskColour(game, colour::lightMagenta);
+    writeBracketedRate(game, row, 65, h.upRate, Role::UpRate);
+    useColours(game, Role::DownChance);
     screen.write(row, 71, formatNumber(h.downChance));
-    writeBracketedRate(game, row, 74, h.downRate, colour::lightGreen);
-    setRiskColour(game, colour::white);
+    writeBracketedRate(game, row, 74, h.downRate, Role::DownRate);
+    useColours(game, Role::RateBracket);
 }
 
 // True to go on to the next page. Only an empty answer can be neither yes nor no.

@@ -7,6 +7,7 @@
 #include "kernel/entry.h"
 #include "kernel/game.h"
 #include "kernel/offer.h"
+#include "kernel/palette.h"
 #include "kernel/pauses.h"
 #include "kernel/portfolio.h"
 #include "kernel/status_header.h"
@@ -61,27 +62,19 @@ std::string_view categoryPattern(Category category) {
     return "REAL ESTATE.........................$";
 }
 
-void setSummaryColours(Game& game, int colourForeground) {
-    if (game.state.colorMonitor) {
-        game.screen.setColours(colourForeground, colour::blue);
-    } else {
-        game.screen.setColours(colour::grey, colour::black);
-    }
-}
-
 void showSummary(Game& game, const Holding& sold, float salePrice, float saleProceeds) {
     Screen& screen = game.screen;
-    setSummaryColours(game, colour::lightCyan);
+    useColours(game, Role::SaleHeading);
     screen.write(9, 32, "TRANSACTION SUMMARY");
     screen.write(13, 17, "INVESTMENT SOLD......................" + sold.name);
-    setSummaryColours(game, colour::white);
+    useColours(game, Role::SaleText);
     screen.write(11, 31, "SALE PRICE  =  $" + formatNumber(salePrice));
-    setSummaryColours(game, colour::lightCyan);
+    useColours(game, Role::SaleHeading);
     screen.write(14, 17, "CASH................................$" + signedAmountField(saleProceeds));
     screen.write(15, 17, "DEBT................................$" + signedAmountField(-sold.debt));
     screen.write(
         16, 17, std::string(categoryPattern(sold.category)) + signedAmountField(-sold.marketValue));
-    if (game.state.colorMonitor) screen.setColours(colour::white, colour::blue);
+    useColours(game, Role::SaleText);
 }
 
 }  // namespace

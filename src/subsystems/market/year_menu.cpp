@@ -29,25 +29,9 @@ std::string positionLabel(int position) {
     return ' ' + std::to_string(position) + '.';
 }
 
-void setAlarmColours(Game& game) {
-    setMonitorColours(game, {colour::lightGreen, colour::blue, colour::blue},
-                      {colour::black, colour::grey});
-}
-
 void writeAlarm(Game& game, const std::string& text) {
     for (const int column : alarmColumns)
         game.screen.write(promptRow, column, text);
-}
-
-// On a monochrome monitor the alarm blinks between reverse and normal video; on a colour one
-// its blue background already matches the screen.
-void setMonochromeColours(Game& game, bool reverse) {
-    if (game.state.colorMonitor) return;
-    if (reverse) {
-        game.screen.setColours(colour::black, colour::grey);
-    } else {
-        game.screen.setColours(colour::grey, colour::black);
-    }
 }
 
 // The offer's risk figures as the menu shows them: "RISK: 30 UP 10 AP 20 DWN 5 DEP".
@@ -68,16 +52,16 @@ void buildMenu(Game& game) {
     for (int n = 1; n <= 3; ++n) {
         if (s.redisplayOffers == 0) drawOffer(game, n);
         if (s.boughtOffer[static_cast<std::size_t>(n)] == n) {
-            setBoughtOfferColours(game);
+            useColours(game, Role::BoughtOffer);
         } else {
-            setNormalColours(game);
+            useColours(game, Role::Normal);
         }
         screen.write(offerRow(n), 9, positionLabel(n));
-        setNormalColours(game);
+        useColours(game, Role::Normal);
         showOffer(game, n, offerRow(n));
-        setRiskLineColours(game);
+        useColours(game, Role::RiskLine);
         screen.write(offerRow(n) + 2, 43, riskLine(s.offers[static_cast<std::size_t>(n)]));
-        setNormalColours(game);
+        useColours(game, Role::Normal);
     }
 
     if (s.year < 20) {
@@ -92,10 +76,10 @@ void buy(Game& game, int position) {
     GameState& s = game.state;
     const Offer& offer = s.offers[static_cast<std::size_t>(position)];
 
-    setBoughtOfferColours(game);
+    useColours(game, Role::BoughtOffer);
     s.boughtOffer[static_cast<std::size_t>(position)] = position;
     game.screen.write(offerRow(position), 9, positionLabel(position));
-    setNormalColours(game);
+    useColours(game, Role::Normal);
 
     appendHolding(game, offer);
     s.debt += offer.loan;
@@ -125,7 +109,7 @@ MenuExit selectFromMenu(Game& game) {
             game.speaker.beep();
             continue;
         }
-        setNormalColours(game);
+        useColours(game, Role::Normal);
         if (value == 5) return MenuExit::Review;
         s.redisplayOffers = 0;
         if (value == 4) return MenuExit::Advance;
@@ -153,20 +137,20 @@ bool checkCashRequired(Game& game, const Offer& offer) {
 
 void soundCashAlarm(Game& game) {
     const std::string blanks(17, ' ');
-    setAlarmColours(game);
+    useColours(game, Role::CashAlarm);
     writeAlarm(game, alarmText);
     game.speaker.playMusic("MF T200 O0 P5 L2 EB");
     game.clock.pause(alarmPause);
-    setMonochromeColours(game, false);
+    useColours(game, Role::CashAlarmGap);
     writeAlarm(game, blanks);
     game.clock.pause(alarmPause);
-    setMonochromeColours(game, true);
+    useColours(game, Role::CashAlarm);
     writeAlarm(game, alarmText);
     game.speaker.playMusic("MF T200 O0 P5 L2 BE");
     game.clock.pause(alarmPause);
-    setMonochromeColours(game, false);
+    useColours(game, Role::CashAlarmGap);
     writeAlarm(game, blanks);
-    setNormalColours(game);
+    useColours(game, Role::Normal);
 }
 
 }  // namespace cap

@@ -22,24 +22,23 @@ void drawBankruptcyFrame(Screen& screen) {
     screen.write(10, 35, "BANKRUPTCY");
 }
 
-void drawGameOver(Screen& screen) {
-    screen.setColours(colour::white, colour::black);
-    screen.write(12, 32, "G-A-M-E  O-V-E-R");
+void drawGameOver(const Game& game) {
+    useColours(game, Role::GameOver);
+    game.screen.write(12, 32, "G-A-M-E  O-V-E-R");
 }
 
 }  // namespace
 
 void showBankruptcy(Game& game) {
     Screen& screen = game.screen;
-    // The same in both palettes.
-    screen.setColours(colour::green | colour::blinking, colour::black);
+    useColours(game, Role::BankruptcyBlinking);
     screen.clear();
     drawBankruptcyFrame(screen);
-    drawGameOver(screen);
+    drawGameOver(game);
     game.clock.pause(blinkSeconds);
-    screen.setColours(colour::green, colour::black);
+    useColours(game, Role::Bankruptcy);
     drawBankruptcyFrame(screen);
-    drawGameOver(screen);
+    drawGameOver(game);
     pauseForKeyAt(game, 21);
 }
 

@@ -16,16 +16,10 @@ constexpr int axisColumn = 13;
 constexpr int tallestColumn = axisRow - 1;  // the 21st cell stands on row 1
 constexpr double dollarsPerCell = 100000;
 
-void setChartColours(Screen& screen) {
-    screen.setColours(colour::white, colour::black, colour::black);
-}
-
 void drawCell(Game& game, int row, int column) {
-    Screen& screen = game.screen;
-    setMonitorColours(game, {colour::blue, colour::green, colour::black},
-                      {colour::black, colour::grey});
-    screen.write(row, column, " ");
-    setChartColours(screen);
+    useColours(game, Role::SummaryCell);
+    game.screen.write(row, column, " ");
+    useColours(game, Role::SummaryChart);
 }
 
 }  // namespace
@@ -43,14 +37,14 @@ ScoreNotice showFinalSummary(Game& game, ScoreStore& scores) {
     const GameState& s = game.state;
 
     screen.clear();
-    screen.setColours(colour::lightBlue, colour::black, colour::black);
+    useColours(game, Role::SummaryName);
     screen.write(1, 1, "CAPITALIUM");
     screen.write(1, 70, "CAPITALIUM");
-    screen.setColours(colour::lightGreen, colour::black, colour::black);
+    useColours(game, Role::SummaryTitle);
     screen.write(1, 29, "FINAL SUMMARY OF NET WORTH");
     screen.write(3, 36, '$' + formatNumber(s.netWorth));
 
-    setChartColours(screen);
+    useColours(game, Role::SummaryChart);
     screen.write(4, 4, "Dollars");
     for (int row = 6; row <= axisRow; ++row)
         screen.write(row, axisColumn, "\xDB");

@@ -10,33 +10,12 @@
 namespace cap {
 namespace {
 
-struct BarColours {
-    int foreground;
-    int background;
-};
-
 constexpr int firstBarRow = 6;
 constexpr int rowsPerBar = 3;
-constexpr BarColours colourBars[] = {
-    {colour::white, colour::cyan}, {colour::white, colour::red},   {colour::white, colour::green},
-    {colour::white, colour::grey}, {colour::white, colour::brown},
-};
+constexpr Role barRoles[] = {Role::ReportBarCyan, Role::ReportBarRed, Role::ReportBarGreen,
+                             Role::ReportBarGrey, Role::ReportBarBrown};
 constexpr double dollarsPerUnit = 20000;
 constexpr double largestBar = 60;  // units: the bar then ends just before the 1,200 mark
-
-void setReportColours(Game& game) {
-    setMonitorColours(game, {colour::white, colour::black, colour::black},
-                      {colour::grey, colour::black});
-}
-
-void setBarColours(Game& game, int bar) {
-    if (game.state.colorMonitor) {
-        const BarColours& c = colourBars[bar - 1];
-        game.screen.setColours(c.foreground, c.background, colour::black);
-    } else {
-        game.screen.setColours(colour::black, colour::grey);
-    }
-}
 
 }  // namespace
 
@@ -60,7 +39,7 @@ void showFiveYearReport(Game& game) {
     const GameState& s = game.state;
     const int first = s.completedYear - 4;
 
-    setReportColours(game);
+    useColours(game, Role::ReportText);
     screen.clear();
     screen.write(1, 23, "FIVE YEAR REPORT OF NET WORTH");
     screen.write(2, 27,
@@ -82,19 +61,18 @@ void showFiveYearReport(Game& game) {
                                    ? s.netWorthHistory[static_cast<std::size_t>(year)]
                                    : 0.0f;
         const int end = fiveYearBarEnd(netWorth, s.largeChartScale);
-        setBarColours(game, bar);
+        useColours(game, barRoles[bar - 1]);
         screen.write(row, 5, formatNumber(static_cast<float>(year)));
         // The bar starts on the blank after the year label.
         const int start = year < 10 ? 7 : 8;
         for (int column = start; column <= end; ++column)
             screen.write(row, column, " ");
-        setReportColours(game);
+        useColours(game, Role::ReportText);
     }
 
-    setMonitorColours(game, {colour::red, colour::black, colour::black},
-                      {colour::grey, colour::black});
+    useColours(game, Role::ReportProcessing);
     screen.write(25, 28, "PROCESSING, PLEASE WAIT ");
-    setReportColours(game);
+    useColours(game, Role::ReportText);
 }
 
 }  // namespace cap

@@ -32,9 +32,9 @@ std::string initialsText(const Key& key) {
 
 std::string readInitials(Game& game) {
     Screen& screen = game.screen;
-    screen.setColours(colour::white | colour::blinking, colour::black);
+    useColours(game, Role::HighScoreFlash);
     screen.write(25, 16, "HIGH SCORE !");
-    screen.setColours(colour::white, colour::black);
+    useColours(game, Role::HighScoreText);
     screen.write(25, 28, "  ENTER YOUR INITIALS:");
     std::string initials;
     for (int n = 0; n < initialsKeys; ++n) {
@@ -49,10 +49,11 @@ std::string readInitials(Game& game) {
 
 // Row 25 when the score would rank but the table cannot take it: the player is told at once,
 // instead of typing initials that cannot count, and the key prompt stands where it always does.
-void tellCannotSave(Screen& screen) {
-    screen.setColours(colour::white | colour::blinking, colour::black);
+void tellCannotSave(const Game& game) {
+    Screen& screen = game.screen;
+    useColours(game, Role::HighScoreFlash);
     screen.write(25, 3, "HIGH SCORE !");
-    screen.setColours(colour::white, colour::black);
+    useColours(game, Role::HighScoreText);
     screen.write(25, 15, " NOT SAVED.  PRESS ANY KEY TO CONTINUE");
     screen.moveCursor(25, 54);
 }
@@ -119,7 +120,7 @@ ScoreEntry enterHighScore(Game& game, ScoreStore& scores) {
     if (!rankScore(shownResults(table), s.netWorth)) return {};
     // Found out before asking: initials that cannot count are never typed.
     if (table.check.state != ScoreFileState::Replaceable) {
-        tellCannotSave(game.screen);
+        tellCannotSave(game);
         return {noticeFor(refusalFor(table.check.state)), true};
     }
 
@@ -131,8 +132,7 @@ void showHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
     Screen& screen = game.screen;
     // After a bankruptcy this is the first look at the file: a missing one starts empty.
     scores.createIfMissing();
-    setMonitorColours(game, {colour::white, colour::blue, colour::blue},
-                      {colour::white, colour::black});
+    useColours(game, Role::ScoreTable);
     screen.clear();
     // One character longer than the row has room for from column 2: the last dash wraps.
     screen.write(1, 2, std::string(34, '-') + "CAPITALIUM" + std::string(36, '-'));
