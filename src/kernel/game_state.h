@@ -19,14 +19,19 @@ struct EconomyState {
     std::string moneyMarketText = " 7.6";
 };
 
+// What a new player is given: the inheritance, and the savings from the job that every year end
+// adds to cash (the first year's come with the inheritance).
+inline constexpr float inheritance = 100000;
+inline constexpr float yearlySavings = 5000;
+
 // Every variable of one game. A value-initialised GameState holds the starting values of a new
 // game, except the monitor type, which the start-up asks for.
 struct GameState {
     // Balances.
     int year = 1;
-    float cash = 105000;  // the inheritance plus the first year's savings
-    float annualSavings = 5000;
-    float netWorth = 105000;
+    float cash = inheritance + yearlySavings;
+    float annualSavings = yearlySavings;
+    float netWorth = inheritance + yearlySavings;
     float debt = 0;
     float realEstateValue = 0;
     float stocksValue = 0;

@@ -7,8 +7,6 @@
 namespace cap {
 namespace {
 
-constexpr float selfEmployedNetWorth = 500000;
-constexpr float millionNetWorth = 1000000;
 // The $1,000,000 banner has no key wait, so it is held on a timer: the tune reaches its last
 // note after about 0.7 s, and this hold keeps the banner up about two seconds in all, long
 // enough to read it whether the tune is heard or not.
@@ -49,7 +47,7 @@ void showSelfEmployedMilestone(Game& game) {
 
 // From the $500,000 milestone on, savings turn into yearly living costs.
 void becomeSelfEmployed(GameState& state) {
-    state.annualSavings = -30000;
+    state.annualSavings = -livingCostAdjustment;
     state.selfEmployed = true;
 }
 

@@ -4,6 +4,12 @@ namespace cap {
 
 class Game;
 
+// The net worths that a milestone must exceed.
+inline constexpr float selfEmployedNetWorth = 500000;
+inline constexpr float millionNetWorth = 1000000;
+// What the self-employed pay each year for their living instead of saving.
+inline constexpr float livingCostAdjustment = 30000;
+
 // The two milestones of net worth. Each is announced at most once a game, by a screen of its
 // own before a full status header (and the $500,000 one also at the start of a review).
 

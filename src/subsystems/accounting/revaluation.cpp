@@ -34,7 +34,8 @@ void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
                                            static_cast<double>(h.pricePaid) * e.primeRate / 100);
         return;
     }
-    if (isStockOrOilGas(h.category)) h.term = static_cast<float>(1 + wholeDraw(random, 6));
+    if (isStockOrOilGas(h.category))
+        h.term = static_cast<float>(1 + wholeDraw(random, longestYearlySpread));
 
     const double value = h.marketValue;
     const double factor = e.climateFactor;

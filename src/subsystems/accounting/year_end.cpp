@@ -12,9 +12,6 @@
 namespace cap {
 namespace {
 
-constexpr float stocksLiquidity = 97;
-constexpr float oilGasLiquidity = 80;
-
 // The moving marker on row 20 and the waiting message, once per holding.
 void showProgress(Game& game, int markerColumn) {
     Screen& screen = game.screen;

@@ -14,8 +14,6 @@
 namespace cap {
 namespace {
 
-constexpr float smallestCashForWager = 100;
-
 // G, C, E and the G above, each divided by 1.2 and rounded to the hertz. The fifth note really
 // is an audible 12767 Hz; only the later short gaps are silent rests.
 constexpr std::array<Note, 18> fanfare{{
@@ -100,10 +98,11 @@ void offerWager(Game& game) {
     }
 
     game.random.reseedFromClock();
-    const int percentage = wholeDraw(game.random, 9) + 1;
+    const int percentage = wholeDraw(game.random, largestStakePercent - smallestStakePercent + 1) +
+                           smallestStakePercent;
     WagerTerms wager;
     wager.stake = std::trunc(s.cash * static_cast<float>(percentage) / 100);
-    wager.odds = wholeDraw(game.random, 5) + 1;
+    wager.odds = wholeDraw(game.random, longestOdds - shortestOdds + 1) + shortestOdds;
     wager.contest = wholeDraw(game.random, 10);
     if (wager.contest == 0) wager.contest = wagerRowCount;
 

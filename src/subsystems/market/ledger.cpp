@@ -29,7 +29,7 @@ void appendHolding(Game& game, const Offer& offer) {
     h.debt = offer.loan;
     h.interestRate = offer.interestRate / 100.0f;
     h.downPayment = offer.cashRequired;
-    h.liquidity = 93;
+    h.liquidity = purchaseLiquidity;
     game.portfolio.store(s.holdingCount, h);
 }
 
@@ -44,10 +44,11 @@ void removeHolding(Game& game, int row) {
 
 float drawRealEstateLiquidity(Random& random) {
     random.reseedFromClock();
+    // A draw from 0 to their count, drawn again while 0, picks each of them alike.
     int d = 0;
     while (d == 0)
-        d = wholeDraw(random, 4);
-    return d == 1 ? 94.0f : (d == 2 ? 90.0f : 85.0f);
+        d = wholeDraw(random, static_cast<int>(realEstateLiquidities.size()) + 1);
+    return realEstateLiquidities[static_cast<std::size_t>(d - 1)];
 }
 
 }  // namespace cap

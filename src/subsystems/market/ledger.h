@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace cap {
 
 class Game;
@@ -11,7 +13,13 @@ struct Offer;
 void appendHolding(Game& game, const Offer& offer);
 void removeHolding(Game& game, int row);
 
-// The liquidity a real-estate holding gets at a year end: 94, 90 or 85, a third each.
+// The percent of the market value a sale realises. Until its first year end every holding
+// has the same; from then on the year end gives each the liquidity of its category.
+inline constexpr float purchaseLiquidity = 93;
+// The liquidities a real-estate holding may get at a year end, each as likely as the others.
+inline constexpr std::array<float, 3> realEstateLiquidities{94, 90, 85};
+
+// The liquidity a real-estate holding gets at a year end: one of realEstateLiquidities.
 float drawRealEstateLiquidity(Random& random);
 
 }  // namespace cap

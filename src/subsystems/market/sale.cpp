@@ -20,7 +20,6 @@ namespace {
 
 constexpr int questionRow = 22;
 constexpr int questionColumn = 28;
-constexpr int backToQuestion = 99;
 constexpr std::size_t amountFieldWidth = 8;
 // Amounts from here on are shown in the general number form instead of whole digits.
 constexpr float wholeDigitsLimit = 1e15f;

@@ -8,6 +8,9 @@ namespace cap {
 
 class Game;
 
+// The item number that sells nothing and goes back to the sell question.
+inline constexpr int backToQuestion = 99;
+
 // The sell question at the end of a listing; forced while cash is negative. A net worth below
 // zero ends it at once.
 ReviewOutcome askToSell(Game& game);

@@ -81,20 +81,25 @@ void valueRealEstate(Game& game, Offer& offer) {
     offer.downRate = static_cast<float>(wholeDraw(random, 91) + 5);
 
     random.reseedFromClock();
-    int t = wholeDraw(random, 5);
-    // The first ten years offer only the long terms.
-    if (game.state.year <= 10) t = wholeDraw(random, 3) + 2;
-    offer.term = static_cast<float>(10 + 5 * t);
+    constexpr int termSteps = (longestLoanTerm - shortestLoanTerm) / loanTermStep;
+    constexpr int earlySteps = (longestLoanTerm - shortestEarlyLoanTerm) / loanTermStep;
+    int t = wholeDraw(random, termSteps + 1);
+    // The first years offer only the long terms.
+    if (game.state.year <= lastYearOfLongTerms)
+        t = wholeDraw(random, earlySteps + 1) + termSteps - earlySteps;
+    offer.term = static_cast<float>(shortestLoanTerm + loanTermStep * t);
 
+    // r runs from 1 to 99, so the draw adds up to just under the spread.
     int r = wholeDraw(random, 100);
     if (r == 0) r = 1;
-    const double rate =
-        wholePart((r * 0.02 + shownRate(game.state.economy.primeRate)) * 10 + 20) * 0.1;
+    constexpr double spreadPerDraw = loanRateSpreadPoints / 100.0;
+    constexpr double marginTenths = loanRateMarginPoints * 10;
+    const double prime = shownRate(game.state.economy.primeRate);
+    const double rate = wholePart((r * spreadPerDraw + prime) * 10 + marginTenths) * 0.1;
     offer.interestRate = roundTripText(static_cast<float>(rate));
 
-    static constexpr int downPaymentPercent[] = {5, 10, 20, 25};
-    const int k = wholeDraw(random, 4);
-    const double cashRequired = price * downPaymentPercent[k] / 100.0;
+    const int k = wholeDraw(random, static_cast<int>(downPaymentPercents.size()));
+    const double cashRequired = price * downPaymentPercents[static_cast<std::size_t>(k)] / 100.0;
     offer.loan = static_cast<float>(price - cashRequired);
 
     random.reseedFromClock();

@@ -1,9 +1,25 @@
 #pragma once
 
+#include <array>
+
 namespace cap {
 
 class Game;
 struct Offer;
+
+// The down payments a property may ask, in percent of its price, each as likely as the others.
+inline constexpr std::array<int, 4> downPaymentPercents{5, 10, 20, 25};
+// A property's loan costs the prime rate plus the margin plus a draw of up to the spread, in
+// points (cut to tenths).
+inline constexpr int loanRateMarginPoints = 2;
+inline constexpr int loanRateSpreadPoints = 2;
+// Loan terms run from the shortest to the longest in steps; up to lastYearOfLongTerms only the
+// terms from shortestEarlyLoanTerm on are offered.
+inline constexpr int shortestLoanTerm = 10;
+inline constexpr int longestLoanTerm = 30;
+inline constexpr int loanTermStep = 5;
+inline constexpr int shortestEarlyLoanTerm = 20;
+inline constexpr int lastYearOfLongTerms = 10;
 
 // Gives a real-estate offer its price, values, loan, rate, term, NCF and risk figures.
 void valueRealEstate(Game& game, Offer& offer);
