@@ -1,0 +1,47 @@
+#include "platform/web/blob_store.h"
+
+#include <emscripten/emscripten.h>
+
+// The sizes below 0 that the page reports: nothing stored, and storage that cannot be read.
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
+EM_JS(int, capPageBlobSize, (const char* name), { return capPage.blobSize(UTF8ToString(name)); });
+EM_JS(int, capPageBlobRead, (const char* name, std::uint8_t* bytes, int size),
+      { return capPage.blobRead(UTF8ToString(name), HEAPU8.subarray(bytes, bytes + size)); });
+EM_JS(int, capPageBlobWrite, (const char* name, const std::uint8_t* bytes, int size),
+      { return capPage.blobWrite(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)) ? 1 : 0; });
+EM_JS(void, capPageOfferBlob, (const char* name), { capPage.offerBlob(UTF8ToString(name)); });
+// clang-format on
+
+namespace cap::web {
+namespace {
+
+constexpr int nothingStored = -1;
+
+}  // namespace
+
+BlobRead BlobStore::load() const {
+    BlobRead result;
+    const int size = capPageBlobSize(name_.c_str());
+    if (size == nothingStored) return result;
+    result.found = true;
+    if (size < 0) {
+        result.readable = false;
+        return result;
+    }
+    result.bytes.resize(static_cast<std::size_t>(size));
+    // The stored bytes cannot change between the two calls: the page runs nothing in between.
+    result.readable = capPageBlobRead(name_.c_str(), result.bytes.data(), size) == size;
+    if (!result.readable) result.bytes.clear();
+    return result;
+}
+
+bool BlobStore::save(std::span<const std::uint8_t> bytes) const {
+    return capPageBlobWrite(name_.c_str(), bytes.data(), static_cast<int>(bytes.size())) == 1;
+}
+
+void BlobStore::offerOnPage() const {
+    capPageOfferBlob(name_.c_str());
+}
+
+}  // namespace cap::web
