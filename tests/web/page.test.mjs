@@ -412,19 +412,20 @@ describe('the seed in the address', () => {
 });
 
 describe('a page waiting for a key', () => {
-  it('asks for no timer, interval or animation frame', async () => {
+  it('runs no timer, interval, animation frame or idle callback', async () => {
     const context = await openBrowser();
     try {
       await context.addInitScript(recordScheduling);
       const page = await openPage(context);
-      const scheduled = () => page.evaluate(() => window.__scheduled.length);
-      const waiting = await scheduled();
+      const counts = () => page.evaluate(() => [window.__scheduled.asked.length, window.__scheduled.ran.length]);
+      const waiting = await counts();
       await page.waitForTimeout(1500);
-      assert.equal(await scheduled(), waiting);
-      // A pause of the program does use a timer: the watch sees them.
+      assert.deepEqual(await counts(), waiting);
+      // A pause of the program does use a timer: the watch sees it asked for and run.
       await page.keyboard.press('a');
       await waitForRow(page, 22, /ALARM OVER/);
-      assert.ok(await scheduled() > waiting);
+      const [asked, ran] = await counts();
+      assert.ok(asked > waiting[0] && ran > waiting[1]);
     } finally {
       await context.close();
     }

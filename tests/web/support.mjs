@@ -176,16 +176,23 @@ export async function heardTones(page) {
 }
 
 // An init script that notes every timer, interval, animation frame and idle callback the page
-// asks for, with the time it asked.
+// asks for and every time one of them runs, with the time.
 export function recordScheduling() {
   const asked = [];
-  window.__scheduled = asked;
+  const ran = [];
+  window.__scheduled = { asked, ran };
   for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame', 'requestIdleCallback']) {
     const original = window[name];
     if (!original) continue;
-    window[name] = function (...args) {
+    window[name] = function (callback, ...rest) {
       asked.push({ name, at: performance.now() });
-      return original.apply(this, args);
+      const noted = typeof callback === 'function'
+        ? function (...args) {
+          ran.push({ name, at: performance.now() });
+          return callback.apply(this, args);
+        }
+        : callback;
+      return original.call(this, noted, ...rest);
     };
   }
 }
