@@ -4,12 +4,12 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import {
-  cellLook, heardTones, lastKey, openBrowser, openPage, pageUrl, pcColours, press, recordScheduling,
-  recordSound, screenRows, waitForKeysTyped, waitForRow,
+  cellLook, heardTones, lastKey, pageUrl, pcColours, press, recordScheduling, recordSound,
+  screenRows, sharedPage, waitForKeysTyped, waitForRow, withPage,
 } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,27 +22,21 @@ function glyphCell(code) {
 }
 
 describe('the screen', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await openBrowser();
-    page = await openPage(context);
-  });
-  after(() => context.close());
+  const shared = sharedPage();
 
   it('is 25 rows of 80 characters, each the row of the screen model as text', async () => {
-    const rows = await screenRows(page);
+    const rows = await screenRows(shared.page);
     assert.equal(rows.length, 25);
     for (const row of rows) assert.equal([...row].length, 80);
     assert.equal(rows[0], `╔${'═'.repeat(78)}╗`);
     assert.equal(rows[1].indexOf('PAGE DEMONSTRATION'), 30);
     assert.equal(rows[22].trimEnd(), '  0-9 TONE  T TUNE  B BEEP  A ALARM  S SAVE  L LOAD  R RESTART');
     assert.equal(rows[24], `${' '.repeat(72)}ROW 25  `);
-    assert.deepEqual(page.errors, []);
+    assert.deepEqual(shared.page.errors, []);
   });
 
   it('draws the glyphs of the code page', async () => {
-    const rows = await screenRows(page);
+    const rows = await screenRows(shared.page);
     const cases = [
       [0x00, ' '], [0x01, '☺'], [0x08, '◘'], [0x0f, '☼'], [0x41, 'A'], [0x7f, '⌂'],
       [0x82, 'é'], [0x9e, '₧'], [0xb0, '░'], [0xba, '║'], [0xcd, '═'], [0xdb, '█'],
@@ -68,16 +62,16 @@ describe('the screen', () => {
       [17, 12, 15, 1, false],
     ];
     for (const [row, column, foreground, background, blinks] of cases) {
-      const look = await cellLook(page, row, column);
+      const look = await cellLook(shared.page, row, column);
       assert.deepEqual(look && [look.colour, look.background, look.blinks],
         [pcColours[foreground], pcColours[background], blinks], `cell ${row}, ${column}`);
     }
-    const border = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    const border = await shared.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
     assert.equal(border, pcColours[1]);
   });
 
   it('shows the cursor at its cell', async () => {
-    const box = await page.evaluate(() => {
+    const box = await shared.page.evaluate(() => {
       const screen = document.getElementById('screen').getBoundingClientRect();
       const cursor = document.getElementById('cursor');
       const row = document.querySelectorAll('#screen > .row')[23].getBoundingClientRect();
@@ -92,7 +86,7 @@ describe('the screen', () => {
   });
 
   it('announces a new prompt to screen readers', async () => {
-    const region = await page.$eval('#announcer', (element) => ({
+    const region = await shared.page.$eval('#announcer', (element) => ({
       live: element.getAttribute('aria-live'),
       text: element.textContent,
     }));
@@ -100,7 +94,7 @@ describe('the screen', () => {
   });
 
   it('fetches nothing from elsewhere and nothing that is missing', async () => {
-    const fresh = await context.newPage();
+    const fresh = await shared.context.newPage();
     const requests = [];
     fresh.on('requestfinished', async (request) => {
       const response = await request.response();
@@ -123,15 +117,12 @@ describe('the screen', () => {
 describe('the size of the screen', () => {
   // The largest whole cell that fits: one pixel more would not.
   for (const [width, height] of [[700, 500], [1280, 800], [1920, 1080], [2400, 700]]) {
-    it(`fits a ${width} x ${height} window with whole cells`, async () => {
-      const context = await openBrowser({ viewport: { width, height } });
-      try {
-        const page = await openPage(context);
+    it(`fits a ${width} x ${height} window with whole cells`, () =>
+      withPage({ browser: { viewport: { width, height } } }, async (page) => {
         const sizes = await page.evaluate(() => {
           const screen = document.getElementById('screen').getBoundingClientRect();
-          const row = document.querySelector('#screen .row').getBoundingClientRect();
           const below = document.getElementById('controls').getBoundingClientRect();
-          return { cell: screen.width / 80, rowHeight: row.height, screen, bottom: below.bottom };
+          return { cell: screen.width / 80, screen, bottom: below.bottom };
         });
         assert.ok(Number.isInteger(sizes.cell), `cell width ${sizes.cell}`);
         assert.ok(sizes.screen.left >= 0 && sizes.screen.right <= width);
@@ -140,21 +131,12 @@ describe('the size of the screen', () => {
         const wider = 80 * (sizes.cell + 1) > width - 16;
         const taller = 25 * tallerRow + (sizes.bottom - sizes.screen.bottom) > height - 16;
         assert.ok(wider || taller, `a cell of ${sizes.cell + 1} would fit as well`);
-      } finally {
-        await context.close();
-      }
-    });
+      }));
   }
 });
 
 describe('keys', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await openBrowser();
-    page = await openPage(context);
-  });
-  after(() => context.close());
+  const shared = sharedPage();
 
   it('reach the program with the codes of the PC keyboard', async () => {
     // Key as pressed, then the code and scan code the program reads.
@@ -166,55 +148,54 @@ describe('keys', () => {
       ['ArrowRight', 0, 77], ['End', 0, 79], ['ArrowDown', 0, 80], ['PageDown', 0, 81],
       ['Insert', 0, 82], ['Delete', 0, 83],
     ];
-    let [, , typed] = await lastKey(page) ?? [0, 0, 0];
+    let typed = 0;
     for (const [key, code, scan] of cases) {
-      await press(page, key);
+      await press(shared.page, key);
       typed += 1;
-      assert.deepEqual(await waitForKeysTyped(page, typed), [code, scan, typed], key);
+      assert.deepEqual(await waitForKeysTyped(shared.page, typed), [code, scan, typed], key);
     }
   });
 
   it('leave the browser its shortcuts and drop characters the PC does not have', async () => {
-    const [, , before] = await lastKey(page);
-    for (const key of ['Control+c', 'Alt+x', 'Tab', 'Shift+Tab', '€', '中']) await press(page, key);
-    await page.keyboard.press('z');
-    assert.deepEqual(await waitForKeysTyped(page, before + 1), [122, 0, before + 1]);
+    const [, , before] = await lastKey(shared.page);
+    for (const key of ['Control+c', 'Alt+x', 'Tab', 'Shift+Tab', '€', '中']) await press(shared.page, key);
+    await press(shared.page, 'z');
+    assert.deepEqual(await waitForKeysTyped(shared.page, before + 1), [122, 0, before + 1]);
   });
 
   it('typed while the program is busy are kept, in order', async () => {
-    const [, , before] = await lastKey(page);
-    await page.keyboard.press('a'); // the alarm holds the program for over a second
-    await page.keyboard.press('q');
-    await page.keyboard.press('F5');
-    assert.deepEqual(await waitForKeysTyped(page, before + 3), [0, 63, before + 3]);
-    await waitForRow(page, 22, /ALARM OVER/);
+    const [, , before] = await lastKey(shared.page);
+    await press(shared.page, 'a'); // the alarm holds the program for over a second
+    await press(shared.page, 'q');
+    await press(shared.page, 'F5');
+    assert.deepEqual(await waitForKeysTyped(shared.page, before + 3), [0, 63, before + 3]);
+    await waitForRow(shared.page, 22, /ALARM OVER/);
   });
 
   it('go on after an exception crossed the key wait', async () => {
-    const [, , before] = await lastKey(page);
-    await page.keyboard.press('r');
-    await waitForRow(page, 22, /RESTARTED 1 TIME\(S\)/);
-    await page.keyboard.press('k');
-    assert.deepEqual(await waitForKeysTyped(page, before + 2), [107, 0, before + 2]);
-    assert.deepEqual(page.errors, []);
+    const [, , before] = await lastKey(shared.page);
+    await press(shared.page, 'r');
+    await waitForRow(shared.page, 22, /RESTARTED 1 TIME\(S\)/);
+    await press(shared.page, 'k');
+    assert.deepEqual(await waitForKeysTyped(shared.page, before + 2), [107, 0, before + 2]);
+    assert.deepEqual(shared.page.errors, []);
   });
 
   it('work the page\'s button that has the focus with Enter, and go to the program after it', async () => {
+    const { page } = shared;
     await page.focus('#sound');
-    await page.keyboard.press('Enter');
+    await press(page, 'Enter');
     assert.equal(await page.getAttribute('#sound', 'aria-pressed'), 'true');
     const [, , before] = await lastKey(page);
-    await page.keyboard.press('Enter');
+    await press(page, 'Enter');
     assert.deepEqual(await waitForKeysTyped(page, before + 1), [13, 0, before + 1]);
     assert.equal(await page.getAttribute('#sound', 'aria-pressed'), 'true');
   });
 });
 
 describe('touch keys', () => {
-  it('are shown under the screen on a touch device and type their keys', async () => {
-    const context = await openBrowser({ hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } });
-    try {
-      const page = await openPage(context);
+  it('are shown under the screen on a touch device and type their keys', () =>
+    withPage({ browser: { hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } } }, async (page) => {
       assert.equal(await page.isVisible('#touch-keys'), true);
       const cases = [['7', 55], ['0', 48], ['Y', 89], ['N', 78], ['Enter', 13], ['Backspace', 8], [' ', 32]];
       let typed = 0;
@@ -223,45 +204,32 @@ describe('touch keys', () => {
         typed += 1;
         assert.deepEqual(await waitForKeysTyped(page, typed), [code, 0, typed], `touch key "${name}"`);
       }
-      const keys = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.textContent));
-      assert.ok(keys.includes('any key'));
-    } finally {
-      await context.close();
-    }
-  });
+      const labels = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => b.textContent));
+      assert.ok(labels.includes('any key'));
+    }));
 
-  it('are not shown with a mouse and a keyboard', async () => {
-    const context = await openBrowser();
-    try {
-      const page = await openPage(context);
+  it('are not shown with a mouse and a keyboard', () =>
+    withPage({}, async (page) => {
       assert.equal(await page.isVisible('#touch-keys'), false);
-    } finally {
-      await context.close();
-    }
-  });
+    }));
 });
 
 describe('sound', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await openBrowser();
-    await context.addInitScript(recordSound);
-    page = await openPage(context);
-  });
-  after(() => context.close());
+  const shared = sharedPage({ init: [recordSound] });
 
   it('starts with the first key, as browsers ask', async () => {
+    const { page } = shared;
     assert.equal(await page.evaluate(() => window.__sound.contexts), 0);
-    await page.keyboard.press('x');
+    await press(page, 'x');
     await waitForKeysTyped(page, 1);
     assert.equal(await page.evaluate(() => window.__sound.contexts), 1);
   });
 
   it('plays a tune as square-wave notes one after the other, and the program waits for its end', async () => {
+    const { page } = shared;
     await page.evaluate(() => { window.__sound.tones.length = 0; });
     const pressed = Date.now();
-    await page.keyboard.press('t');
+    await press(page, 't');
     await waitForRow(page, 22, /TUNE ENDED/);
     const waited = (Date.now() - pressed) / 1000;
     // "MF T120 O3 L8 CDEFGAB>C": eighth notes of a quarter second, seven eighths of each sounding.
@@ -277,14 +245,15 @@ describe('sound', () => {
   });
 
   it('fades every tone in and out over a millisecond and a half', async () => {
-    const [tone] = await heardTones(page);
+    const [tone] = await heardTones(shared.page);
     assert.deepEqual(tone.gain.map((change) => [change.value, Math.round((change.time - tone.start) * 1e5) / 1e5]),
       [[0, 0], [0.25, 0.0015], [0.25, 0.21725], [0, 0.21875]]);
   });
 
   it('beeps with a short tone at once', async () => {
+    const { page } = shared;
     await page.evaluate(() => { window.__sound.tones.length = 0; });
-    await page.keyboard.press('b');
+    await press(page, 'b');
     await waitForRow(page, 22, /BEEP/);
     const tones = await heardTones(page);
     assert.equal(tones.length, 1);
@@ -293,13 +262,14 @@ describe('sound', () => {
   });
 
   it('is silenced by the switch, which the page remembers', async () => {
+    const { page } = shared;
     await page.click('#sound');
     const master = () => page.evaluate(() => window.__sound.gains[0].gain.value);
     assert.equal(await master(), 0);
     await page.reload();
     await waitForRow(page, 24, /PRESS A KEY/);
     assert.equal(await page.textContent('#sound'), 'Sound: off');
-    await page.keyboard.press('x');
+    await press(page, 'x');
     await waitForKeysTyped(page, 1);
     assert.equal(await master(), 0);
     await page.click('#sound');
@@ -308,34 +278,29 @@ describe('sound', () => {
 });
 
 describe('files kept in the browser', () => {
-  let context;
-  let page;
-  before(async () => {
-    context = await openBrowser();
-    page = await openPage(context);
-  });
-  after(() => context.close());
+  const shared = sharedPage();
 
   async function download() {
-    const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+    const [file] = await Promise.all([shared.page.waitForEvent('download'), shared.page.click('#download')]);
     assert.equal(file.suggestedFilename(), 'KEYS.DAT');
     return readFile(await file.path());
   }
 
   it('survive a reload and download as the very bytes the program saved', async () => {
+    const { page } = shared;
     await waitForRow(page, 21, /NOTHING STORED YET/);
-    for (const key of ['x', 'y', 'F3', 's']) await page.keyboard.press(key);
+    for (const key of ['x', 'y', 'F3', 's']) await press(page, key);
     await waitForRow(page, 22, /SAVED 1280 BYTES/);
     await page.reload();
     const stored = await waitForRow(page, 21, /STORED/);
     assert.equal(stored.trim(), 'STORED KEYS.DAT: 1280 BYTES, ENDING 00 00 00 78 79 00 3D 73');
-    const bytes = await download();
     const expected = Buffer.alloc(1280);
     Buffer.from([0x78, 0x79, 0x00, 0x3d, 0x73]).copy(expected, 1275);
-    assert.deepEqual(bytes, expected);
+    assert.deepEqual(await download(), expected);
   });
 
   it('are replaced whole by a file the player chooses', async () => {
+    const { page } = shared;
     const chosen = await readFile(chosenFile);
     await page.setInputFiles('#load-file', chosenFile);
     await page.waitForFunction(() => document.getElementById('message').textContent.includes('Loaded'));
@@ -348,6 +313,7 @@ describe('files kept in the browser', () => {
   });
 
   it('refuse a chosen file too large to be one and keep the stored one', async () => {
+    const { page } = shared;
     const before = await download();
     await page.setInputFiles('#load-file', { name: 'huge.bin', mimeType: 'application/octet-stream', buffer: Buffer.alloc(70000, 1) });
     await page.waitForFunction(() => document.getElementById('message').textContent.includes('too large'));
@@ -375,59 +341,37 @@ describe('storage that fails', () => {
     },
   ];
   for (const { name, setup, keys, row, expect } of cases) {
-    it(name, async () => {
-      const context = await openBrowser();
-      try {
-        await context.addInitScript(setup);
-        const page = await openPage(context);
-        for (const key of keys) await page.keyboard.press(key);
-        await waitForRow(page, row, expect);
-        assert.deepEqual(page.errors, []);
-      } finally {
-        await context.close();
-      }
-    });
+    it(name, () => withPage({ init: [setup] }, async (page) => {
+      for (const key of keys) await press(page, key);
+      await waitForRow(page, row, expect);
+      assert.deepEqual(page.errors, []);
+    }));
   }
 });
 
 describe('the seed in the address', () => {
   it('fixes the random draws as --seed does', async () => {
-    const context = await openBrowser();
-    try {
-      const draws = async (query) => {
-        const page = await openPage(context, query);
-        return (await screenRows(page))[18].trim();
-      };
-      const first = await draws('?seed=42');
-      assert.match(first, /^SEED 42 {2}DRAWS \d+ \d+ \d+$/);
-      assert.equal(await draws('?seed=42'), first);
-      const other = await draws('?seed=43');
-      assert.notEqual(other.replace('43', '42'), first);
-      assert.match(await draws('?seed=4x2'), /^SEED '4x2' REFUSED/);
-      assert.match(await draws(''), /^NO SEED/);
-    } finally {
-      await context.close();
-    }
+    const draws = (query) => withPage({ query }, async (page) => (await screenRows(page))[18].trim());
+    const first = await draws('?seed=42');
+    assert.match(first, /^SEED 42 {2}DRAWS \d+ \d+ \d+$/);
+    assert.equal(await draws('?seed=42'), first);
+    assert.notEqual((await draws('?seed=43')).replace('43', '42'), first);
+    assert.match(await draws('?seed=4x2'), /^SEED '4x2' REFUSED/);
+    assert.match(await draws(''), /^NO SEED/);
   });
 });
 
 describe('a page waiting for a key', () => {
-  it('runs no timer, interval, animation frame or idle callback', async () => {
-    const context = await openBrowser();
-    try {
-      await context.addInitScript(recordScheduling);
-      const page = await openPage(context);
+  it('runs no timer, interval, animation frame or idle callback', () =>
+    withPage({ init: [recordScheduling] }, async (page) => {
       const counts = () => page.evaluate(() => [window.__scheduled.asked.length, window.__scheduled.ran.length]);
       const waiting = await counts();
       await page.waitForTimeout(1500);
       assert.deepEqual(await counts(), waiting);
       // A pause of the program does use a timer: the watch sees it asked for and run.
-      await page.keyboard.press('a');
+      await press(page, 'a');
       await waitForRow(page, 22, /ALARM OVER/);
       const [asked, ran] = await counts();
       assert.ok(asked > waiting[0] && ran > waiting[1]);
-    } finally {
-      await context.close();
-    }
-  });
+    }));
 });

@@ -4,6 +4,8 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
+import { after, before } from 'node:test';
+
 import { chromium } from 'playwright-core';
 
 export const pageUrl = process.env.CAPITALIUM_WEB_URL;
@@ -53,6 +55,30 @@ export async function openPage(context, query = '') {
   await page.goto(pageUrl + query);
   await waitForScreen(page);
   return page;
+}
+
+// Opens a browser (with the context options and init scripts given), opens the page in it, runs
+// the body with the page and closes the browser whatever happens.
+export async function withPage({ browser = {}, init = [], query = '' }, body) {
+  const context = await openBrowser(browser);
+  try {
+    for (const script of init) await context.addInitScript(script);
+    return await body(await openPage(context, query), context);
+  } finally {
+    await context.close();
+  }
+}
+
+// One browser and page for all the tests of a describe block: { context, page } once it runs.
+export function sharedPage({ browser = {}, init = [] } = {}) {
+  const shared = {};
+  before(async () => {
+    shared.context = await openBrowser(browser);
+    for (const script of init) await shared.context.addInitScript(script);
+    shared.page = await openPage(shared.context);
+  });
+  after(() => shared.context.close());
+  return shared;
 }
 
 export async function waitForScreen(page) {
