@@ -4,8 +4,9 @@ import { openBrowser, openPage, pageUrl } from './support.mjs';
 
 const loads = 5;
 const idleSeconds = 5;
-// Long enough after loading for the browser's own late work (compiling, fonts) to be over.
-const settleMs = 3000;
+// Long enough after loading for the browser's own late work to be over (compiling, fonts, and a
+// check of its own five seconds after the last load).
+const settleMs = 7000;
 
 async function pageBytes() {
   const context = await openBrowser();

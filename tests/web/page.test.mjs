@@ -321,10 +321,10 @@ describe('files kept in the browser', () => {
   });
 });
 
-describe('storage that fails', () => {
+describe('a browser that fails the page', () => {
   const cases = [
     {
-      name: 'a browser that refuses to store is reported, not taken for a save',
+      name: 'refusing to store: reported, not taken for a save',
       setup: () => {
         Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
       },
@@ -333,7 +333,7 @@ describe('storage that fails', () => {
       expect: /THE BROWSER REFUSED TO SAVE/,
     },
     {
-      name: 'stored bytes that cannot be decoded are reported as unreadable',
+      name: 'holding stored bytes that cannot be decoded: reported as unreadable',
       setup: () => { localStorage.setItem('file:KEYS.DAT', '%%% not base64 %%%'); },
       keys: [],
       row: 21,
@@ -347,6 +347,12 @@ describe('storage that fails', () => {
       assert.deepEqual(page.errors, []);
     }));
   }
+
+  it('without WebAssembly: says the program stopped', () =>
+    withPage({ init: [() => { delete window.WebAssembly; }], screen: false }, async (page) => {
+      await page.waitForSelector('#failure:not([hidden])');
+      assert.match(await page.textContent('#failure'), /^The program stopped: .*wasm.*Reload the page/);
+    }));
 });
 
 describe('the seed in the address', () => {

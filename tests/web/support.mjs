@@ -48,22 +48,23 @@ export async function openBrowser(options = {}) {
 
 // Opens the page (with the query, such as '?seed=4') and waits for the program's first screen.
 // Errors of the page's scripts are collected in page.errors.
-export async function openPage(context, query = '') {
+export async function openPage(context, query = '', { screen = true } = {}) {
   const page = context.pages()[0] ?? (await context.newPage());
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   await page.goto(pageUrl + query);
-  await waitForScreen(page);
+  if (screen) await waitForScreen(page);
   return page;
 }
 
-// Opens a browser (with the context options and init scripts given), opens the page in it, runs
-// the body with the page and closes the browser whatever happens.
-export async function withPage({ browser = {}, init = [], query = '' }, body) {
+// Opens a browser (with the context options and init scripts given), opens the page in it (and
+// waits for the program's first screen unless screen is false), runs the body with the page and
+// closes the browser whatever happens.
+export async function withPage({ browser = {}, init = [], query = '', screen = true }, body) {
   const context = await openBrowser(browser);
   try {
     for (const script of init) await context.addInitScript(script);
-    return await body(await openPage(context, query), context);
+    return await body(await openPage(context, query, { screen }), context);
   } finally {
     await context.close();
   }

@@ -481,11 +481,17 @@ var capPage = (() => {
   fit();
   backToScreen();
 
-  Module['onAbort'] = (what) => {
+  // A program that stops (a fault, a browser without WebAssembly) says so on the page instead of
+  // leaving a screen that no longer answers.
+  function showFailure(what) {
     const failure = element('failure');
-    failure.textContent = `The program stopped: ${what}`;
+    if (!failure.hidden) return;
+    failure.textContent = `The program stopped: ${what}. Reload the page to start again.`;
     failure.hidden = false;
-  };
+  }
+  Module['onAbort'] = showFailure;
+  window.addEventListener('error', (event) => showFailure(event.message));
+  window.addEventListener('unhandledrejection', (event) => showFailure(String(event.reason)));
 
   return { present, wait, takeKey, tone, beep, blobSize, blobRead, blobWrite, offerBlob };
 })();
