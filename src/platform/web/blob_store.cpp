@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-// The sizes below 0 that the page reports: nothing stored, and storage that cannot be read.
 // The bodies are JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(int, capPageBlobSize, (const char* name), { return capPage.blobSize(UTF8ToString(name)); });
@@ -16,6 +15,8 @@ EM_JS(void, capPageOfferBlob, (const char* name), { capPage.offerBlob(UTF8ToStri
 namespace cap::web {
 namespace {
 
+// The size the page reports for a name with nothing stored; other sizes below 0 mean storage
+// that cannot be read.
 constexpr int nothingStored = -1;
 
 }  // namespace
