@@ -12,10 +12,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game.h"
-#include "app/game_flow.h"
-#include "auto_player.h"
-#include "console/system_services.h"
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/system_services.h"
+#include "subsystems/reports/score_file.h"
+#include "support/auto_player.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ GameResult playOneGame(std::uint64_t seed, const std::filesystem::path& scores) 
     StillClock clock;
     GameRandom source(clock, seed);
     SkewedRandom random(source, drawPower);
-    Game game(screen, player, speaker, clock, random, scores);
+    Game game(screen, player, speaker, clock, random);
+    ScoreFile scoreFile(scores);
     player.attach(game);
     GameResult result;
     // One game: stop at its high-score table.
@@ -51,7 +53,7 @@ GameResult playOneGame(std::uint64_t seed, const std::filesystem::path& scores) 
         return result.finished;
     });
     try {
-        playForever(game);
+        playForever(game, scoreFile);
     } catch (const InputClosed&) {
     }
     result.holdings = player.mostHoldings();

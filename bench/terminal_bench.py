@@ -3,7 +3,7 @@
 memory it holds, the processor time it uses while it waits for a key, and the bytes it sends
 to the terminal for a purchase, for a full menu screen and for a whole seeded game.
 
-Usage: terminal_bench.py GAME [--idle SECONDS] [--starts N]
+Usage: terminal_bench.py GAME [--idle SECONDS] [--starts N] [--bare PROGRAM]
 
 Prints one line per figure: name, value, unit, target (tab-separated).
 
@@ -57,14 +57,17 @@ def status_kb(pid, field):
 
 # --- start-up time on a bare pseudo-terminal --------------------------------------------------
 
-def time_to_title(game, scores, sound):
-    """Seconds from starting the game to the last byte of its title screen, and its peak
-    memory there in kB. With sound the audio library starts first and looks for a device."""
+def time_to_title(game, folder, sound, scores=None):
+    """Seconds from starting the game in `folder` to the last byte of its title screen, and its
+    peak memory there in kB. Without `scores` the game keeps its table in that folder, as a
+    player starts it. With sound the audio library is loaded first and looks for a device.
+    Any program that ends its first screen as the title does can stand in for the game."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
     started = time.monotonic()
-    argv = [game, "--seed", str(SEED), "--scores", scores] + ([] if sound else ["--no-sound"])
-    process = subprocess.Popen(argv,
+    argv = ([game, "--seed", str(SEED)] + (["--scores", scores] if scores else []) +
+            ([] if sound else ["--no-sound"]))
+    process = subprocess.Popen(argv, cwd=folder,
                                stdin=slave, stdout=slave, stderr=slave, env=game_environment(),
                                start_new_session=True)
     os.close(slave)
@@ -301,6 +304,7 @@ def main():
     parser.add_argument("game")
     parser.add_argument("--idle", type=float, default=10.0)
     parser.add_argument("--starts", type=int, default=20)
+    parser.add_argument("--bare", help="a bare ncursesw program, whose memory is shown for scale")
     options = parser.parse_args()
     game = os.path.abspath(options.game)
 
@@ -308,13 +312,21 @@ def main():
         scores = os.path.join(folder, "scores")
         rows = []
         for sound, how in ((False, "--no-sound"), (True, "sound on")):
-            starts = [time_to_title(game, scores, sound) for _ in range(options.starts)]
+            starts = [time_to_title(game, folder, sound) for _ in range(options.starts)]
             times = [seconds for seconds, _ in starts]
             rows += [(f"start to title screen ({how}), median of {options.starts}",
                       statistics.median(times) * 1000, "ms", ""),
                      (f"start to title screen ({how}), slowest of {options.starts}",
                       max(times) * 1000, "ms", ""),
-                     (f"memory at the title ({how}, VmHWM)", starts[-1][1] / 1024, "MB", "< 8")]
+                     (f"memory at the title ({how}, VmHWM)", starts[-1][1] / 1024, "MB",
+                      "<= 4.2" if not sound else "< 8")]
+        # A score file named on the command line is checked before the title.
+        rows.append(("memory at the title (--no-sound --scores FILE, VmHWM)",
+                     time_to_title(game, folder, False, scores)[1] / 1024, "MB", "< 8"))
+        if options.bare:
+            rows.append(("memory of a bare ncursesw C++ program waiting for a key (VmHWM)",
+                         time_to_title(os.path.abspath(options.bare), folder, False)[1] / 1024,
+                         "MB", "for scale"))
         rows += measure_in_tmux(game, scores, folder, options.idle, TERMS[0])
         rows += measure_in_tmux(game, scores, folder, 0, TERMS[1])
     for name, value, unit, target in rows:

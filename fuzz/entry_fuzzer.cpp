@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/game.h"
-#include "console/entry.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
 #include "fuzz_check.h"
+#include "kernel/entry.h"
+#include "kernel/game.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 #include "support/scripted_services.h"
 
 namespace {
@@ -174,7 +174,6 @@ void typeAnswers(EntryKind kind, const std::vector<Key>& keys) {
         }
         checkAnswer(kind, field, text);
         checkField(screen, field, text);
-        FUZZ_CHECK(game.state.entryText == text);
         // The answer ends at an Enter and at nothing else.
         const std::size_t read = keyboard.keysRead();
         FUZZ_CHECK(read > keysBefore);

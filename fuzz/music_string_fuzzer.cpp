@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "console/sound/music_string.h"
-#include "console/sound/sound_speaker.h"
-#include "console/sound/square_wave.h"
-#include "console/sound/time_source.h"
-#include "console/sound/tone_sequencer.h"
 #include "fuzz_check.h"
+#include "platform/sound/music_string.h"
+#include "platform/sound/sound_speaker.h"
+#include "platform/sound/square_wave.h"
+#include "platform/sound/time_source.h"
+#include "platform/sound/tone_sequencer.h"
 
 namespace {
 

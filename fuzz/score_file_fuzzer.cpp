@@ -1,6 +1,6 @@
-// The high-score file as any bytes at all: the table is read from it, a score is ranked and
-// saved into it, and the file written back is checked record by record against the file it
-// replaced.
+// The high-score file as any bytes at all: bytes that are not laid out as a table are left
+// alone; laid out as one, the table is read from them, a score is ranked and saved into it, and
+// the file written back is checked record by record against the file it replaced.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "reports/score_codec.h"
-#include "reports/score_file.h"
+#include "subsystems/reports/score_codec.h"
+#include "subsystems/reports/score_file.h"
 
 namespace {
 
@@ -123,11 +123,33 @@ std::string chooseInitials(const std::vector<std::uint8_t>& file) {
     return std::string(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
+// The bytes put in the table's layout: every score field not wholly zero gets its blanks, and
+// a last record too short to hold its score field is cut off.
+std::vector<std::uint8_t> laidOutAsTable(std::vector<std::uint8_t> bytes) {
+    const std::size_t head = std::min(bytes.size(), tableBytes);
+    if (head % recordBytes != 0 && head % recordBytes < cap::scoreFieldSize)
+        bytes.resize(head - head % recordBytes);
+    for (std::size_t start = 0; start < std::min(bytes.size(), tableBytes); start += recordBytes) {
+        const auto field = bytes.begin() + static_cast<std::ptrdiff_t>(start);
+        if (std::any_of(field, field + cap::scoreFieldSize, [](std::uint8_t b) { return b != 0; }))
+            std::fill(field + 4, field + cap::scoreFieldSize, std::uint8_t{' '});
+    }
+    return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::vector<std::uint8_t> before(data, data + size);
+    const std::vector<std::uint8_t> raw(data, data + size);
     const std::filesystem::path& path = scoresPath();
+    const std::vector<std::uint8_t> before = laidOutAsTable(raw);
+    if (before != raw) {
+        // Some other file under the table's name: never replaced.
+        writeFile(path, raw);
+        FUZZ_CHECK(cap::saveScore(path, 1e7f, "RAW") == cap::SaveOutcome::NotATable);
+        FUZZ_CHECK(readFile(path) == raw);
+        size = before.size();
+    }
     writeFile(path, before);
 
     // Reading: the table is the file's first ten records, as they are; missing bytes are zeros

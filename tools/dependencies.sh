@@ -1,26 +1,42 @@
-# Sourced by tools/play, tools/test and tools/fuzz: makes sure the Debian packages the build
-# needs are there.
+# Sourced by the scripts in tools/ and bench/: makes sure the Debian packages they need are
+# there. `ensure_dependencies play` asks for what building and playing the game needs;
+# `ensure_dependencies test` (or no argument) for that and everything the tests, the fuzzers
+# and the benchmarks need besides.
 
-# Compiler and build, the terminal library, the test frameworks, the sound device library, and
-# what the end-to-end tests drive the game with (tmux, python3) and measure sound with (sox);
-# clang and its libFuzzer runtime for tools/fuzz.
-capitalium_packages=(
-    build-essential cmake pkg-config
-    clang libclang-rt-14-dev
+# A compiler and CMake, the terminal library, and the audio library's header (the game loads
+# the library itself, which the header's package brings, when it starts with sound).
+capitalium_play_packages=(
+    build-essential cmake
     libncurses-dev
+    portaudio19-dev
+)
+
+# clang and its libFuzzer runtime (tools/fuzz, and CI's clang build), the test and benchmark
+# frameworks, and what the end-to-end tests drive the game with (tmux, python3) and measure
+# sound with (sox).
+capitalium_test_packages=(
+    clang libclang-rt-dev
     libgtest-dev libbenchmark-dev
-    portaudio19-dev sox
-    tmux python3
+    sox tmux python3
 )
 
 ensure_dependencies() {
+    local wanted=("${capitalium_play_packages[@]}")
+    case "${1:-test}" in
+        play) ;;
+        test) wanted+=("${capitalium_test_packages[@]}") ;;
+        *)
+            echo "ensure_dependencies: say play or test" >&2
+            return 2
+            ;;
+    esac
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "tools: not a Debian system; make sure these are installed: ${capitalium_packages[*]}" >&2
+        echo "tools: not a Debian system; make sure these are installed: ${wanted[*]}" >&2
         return 0
     fi
     local missing=()
     local package
-    for package in "${capitalium_packages[@]}"; do
+    for package in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
@@ -41,7 +57,18 @@ ensure_dependencies() {
         echo "tools: then run this command again." >&2
         exit 1
     fi
-    echo "tools: installing ${missing[*]}"
     "${apt[@]}" update -qq
-    "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+    # Releases before Debian 12 have no libclang-rt-dev: their clang brings libFuzzer itself.
+    local installable=()
+    for package in "${missing[@]}"; do
+        if [ "$package" = libclang-rt-dev ] && ! apt-cache show "$package" >/dev/null 2>&1; then
+            continue
+        fi
+        installable+=("$package")
+    done
+    if [ "${#installable[@]}" -eq 0 ]; then
+        return 0
+    fi
+    echo "tools: installing ${installable[*]}"
+    "${apt[@]}" install -y -qq --no-install-recommends "${installable[@]}"
 }

@@ -3,6 +3,9 @@
 #include <array>
 #include <charconv>
 
+#include "platform/path_reason.h"
+#include "subsystems/reports/score_file.h"
+
 namespace cap {
 namespace {
 
@@ -111,6 +114,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
             case Option::scores:
                 if (value->empty()) return usageError("option '--scores' needs a file name");
                 result.scoresPath = std::filesystem::path(std::string(*value));
+                result.scoresGiven = true;
                 break;
             case Option::noSound:
                 result.audio.enabled = false;
@@ -139,6 +143,43 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
         return usageError("options '--no-sound' and '--audio-file' cannot be used together");
     }
     return result;
+}
+
+std::optional<std::string> scoresPathProblem(const std::filesystem::path& path) {
+    const ScoreFileCheck check = readScoreTable(path).check;
+    switch (check.state) {
+        case ScoreFileState::Replaceable:
+            return std::nullopt;
+        case ScoreFileState::ReadOnly:
+            return "is read-only";
+        case ScoreFileState::FolderReadOnly:
+            return "its folder cannot be written";
+        case ScoreFileState::NotATable:
+            return "is not a high-score table";
+        case ScoreFileState::ForeignLink:
+            return "is a symbolic link that belongs to another user";
+        case ScoreFileState::NotAFile:
+            return notAFileReason(check.fileType);
+        case ScoreFileState::Unreachable:
+            break;
+    }
+    return pathErrorReason(check.error);
+}
+
+std::string pathMessage(std::string_view option, const std::filesystem::path& path,
+                        std::string_view reason) {
+    constexpr std::size_t longest = 120;
+    constexpr std::size_t kept = 50;
+    std::string name = path.string();
+    for (char& ch : name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F) ch = '?';
+    }
+    if (name.size() > longest) {
+        name = name.substr(0, kept) + "...(" + std::to_string(name.size()) + " characters)..." +
+               name.substr(name.size() - kept);
+    }
+    return std::string(option) + " '" + name + "': " + std::string(reason);
 }
 
 std::string helpText(std::string_view programName) {

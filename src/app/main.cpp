@@ -1,24 +1,46 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/game.h"
-#include "app/game_flow.h"
-#include "console/audio/audio_speaker.h"
-#include "console/screen.h"
-#include "console/system_services.h"
-#include "console/terminal/presenting_services.h"
-#include "console/terminal/terminal.h"
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/audio/audio_speaker.h"
+#include "platform/screen.h"
+#include "platform/system_services.h"
+#include "platform/terminal/presenting_services.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_type.h"
+#include "platform/write_all.h"
+#include "subsystems/reports/score_file.h"
 
 namespace {
 
 constexpr std::string_view programName = "capitalium";
+
+// Through stdio rather than <iostream>, whose start-up alone would add half a megabyte to the
+// memory of every game.
+void complain(const std::string& line) {
+    const std::string text = std::string(programName) + ": " + line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// Writes what --help or --version print. A write that fails (a full device, a closed output)
+// is an error, as for any program whose output is its work: status 1 and a word on stderr.
+int printOut(std::string_view text) {
+    if (cap::writeAll(STDOUT_FILENO, text.data(), text.size())) return 0;
+    complain(std::string("write error: ") + std::strerror(errno));
+    return 1;
+}
 
 // Runs games until the terminal goes away or a signal stops the program. Returns the exit
 // status, or sets stopSignal to the signal that ended it.
@@ -26,10 +48,26 @@ int play(const cap::CommandLine& options, int& stopSignal) {
     // The terminal does not exist yet when the sound output opens; the bell finds it here.
     cap::Terminal* bell = nullptr;
     // Opened before curses takes the terminal, so that anything the audio library prints goes to
-    // the ordinary terminal and never over the game's screen.
-    const std::unique_ptr<cap::Speaker> speaker = cap::openSpeaker(options.audio, [&bell] {
-        if (bell) bell->ringBell();
-    });
+    // the ordinary terminal and never over the game's screen. A WAV file that cannot be made
+    // stops the program here; one that stops taking sound during the game is reported once the
+    // terminal is back.
+    std::string wavTrouble;
+    const std::unique_ptr<cap::Speaker> speaker = cap::openSpeaker(
+        options.audio,
+        [&bell] {
+            if (bell) bell->ringBell();
+        },
+        [&wavTrouble](const std::string& why) {
+            if (wavTrouble.empty()) wavTrouble = why;
+        });
+    const auto reportWavTrouble = [&] {
+        if (!wavTrouble.empty())
+            complain(cap::pathMessage("--audio-file", options.audio.wavFile, wavTrouble));
+    };
+    if (!wavTrouble.empty()) {
+        reportWavTrouble();
+        return 2;
+    }
 
     cap::Screen screen;
     try {
@@ -39,10 +77,10 @@ int play(const cap::CommandLine& options, int& stopSignal) {
         cap::PresentingClock clock(systemClock, terminal);
         cap::PresentingSpeaker presentingSpeaker(*speaker, terminal);
         cap::GameRandom random(systemClock, options.seed);
-        auto game = std::make_unique<cap::Game>(screen, terminal, presentingSpeaker, clock, random,
-                                                options.scoresPath);
+        auto game = std::make_unique<cap::Game>(screen, terminal, presentingSpeaker, clock, random);
+        cap::ScoreFile scores(options.scoresPath);
         try {
-            cap::playForever(*game);
+            cap::playForever(*game, scores);
         } catch (const cap::InputClosed&) {
             // The player closed the terminal or stopped the program: the normal way out.
         }
@@ -52,35 +90,48 @@ int play(const cap::CommandLine& options, int& stopSignal) {
     } catch (const std::exception& error) {
         // The terminal has been restored by now, so the message lands on a usable screen.
         bell = nullptr;
-        std::cerr << programName << ": " << error.what() << '\n';
+        complain(error.what());
+        reportWavTrouble();
         return 1;
     }
+    reportWavTrouble();
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit fails like any other (the score is not saved, the
+    // recording stops) instead of killing the game with the terminal still in its hands.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const cap::CommandLine options = cap::parseCommandLine(arguments);
     switch (options.action) {
         case cap::CommandLine::Action::help:
-            std::cout << cap::helpText(programName);
-            return 0;
+            return printOut(cap::helpText(programName));
         case cap::CommandLine::Action::version:
-            std::cout << cap::versionText();
-            return 0;
+            return printOut(cap::versionText());
         case cap::CommandLine::Action::usageError:
-            std::cerr << programName << ": " << options.error << " (try '" << programName
-                      << " --help')\n";
+            complain(options.error + " (try '" + std::string(programName) + " --help')");
             return 2;
         case cap::CommandLine::Action::play:
             break;
     }
+    if (options.scoresGiven) {
+        if (const auto problem = cap::scoresPathProblem(options.scoresPath)) {
+            complain(cap::pathMessage("--scores", options.scoresPath, *problem));
+            return 2;
+        }
+    }
 
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        std::cerr << programName
-                  << ": needs a terminal: standard input and output must both be one\n";
+        complain("needs a terminal: standard input and output must both be one");
+        return 1;
+    }
+    // Refused before anything is opened, the sound output included.
+    if (const auto refusal = cap::terminal::unusableTerminalType(std::getenv("TERM"))) {
+        complain(*refusal);
         return 1;
     }
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/game.h"
-#include "app/game_flow.h"
+#include "kernel/game.h"
+#include "kernel/pauses.h"
 
 namespace cap {
 namespace {

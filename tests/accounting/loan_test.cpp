@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "accounting/year_end.h"
+#include "subsystems/accounting/year_end.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 
@@ -81,9 +81,7 @@ TEST(ServiceLoan, FifteenYearLoanBoughtInYearThree) {
 
 TEST(ServiceLoan, LeavesTheDebtOfOtherCategoriesAlone) {
     for (Category category : {Category::StocksAndBonds, Category::OilAndGas}) {
-        TestGame t;
-        t.state.year = 5;
-        Holding& h = t.state.currentHolding;
+        Holding h;
         h.category = category;
         h.yearBought = 2;
         h.pricePaid = 20000;
@@ -91,7 +89,7 @@ TEST(ServiceLoan, LeavesTheDebtOfOtherCategoriesAlone) {
         h.term = 4;
         h.interestRate = 0.1f;
         h.debt = 321;
-        serviceLoan(t.game);
+        serviceLoan(h, 5);
         EXPECT_EQ(h.debt, 321);
     }
 }

@@ -1,10 +1,12 @@
-#include "accounting/revaluation.h"
+#include "subsystems/accounting/revaluation.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "kernel/portfolio.h"
+#include "subsystems/economy/rates.h"
 #include "support/builders.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
@@ -40,9 +42,10 @@ TEST_P(Revaluation, MovesTheMarketValue) {
     TestGame t;
     test::setClimate(t.state, c.climate);
     t.state.economy.primeRate = c.primeRate;
-    Holding& h = t.state.currentHolding;
+    Holding h;
     h.name = c.name;
     h.category = c.category;
+    h.catalogueRow = test::catalogueRowNamed(c.category, c.name);
     h.marketValue = c.value;
     h.pricePaid = c.value;
     h.ncf = 870;
@@ -54,7 +57,7 @@ TEST_P(Revaluation, MovesTheMarketValue) {
     t.random.whole(c.draw, 100);
     if (c.divisor > 0) t.random.whole(c.divisor - 1, 6);
 
-    revalueHolding(t.game);
+    revalueHolding(h, t.state.economy, t.random);
 
     EXPECT_FLOAT_EQ(h.marketValue, c.expected) << c.what;
     EXPECT_EQ(t.random.log(), c.divisor > 0 ? "Ruu" : "Ru") << c.what;
@@ -104,39 +107,44 @@ struct DriftCase {
     const char* what;
     const char* name;
     Category category;
-    const char* climate;
+    int climate;  // its code
     float upRate, downRate;
     int drift;  // the drawn percentage s; 0: no draw expected
     float expectedUp, expectedDown;
 };
 
 void PrintTo(const DriftCase& c, std::ostream* os) {
-    *os << c.what << ": " << c.name << " in " << c.climate << ", up " << c.upRate << " down "
-        << c.downRate << " -> up " << c.expectedUp << " down " << c.expectedDown;
+    *os << c.what << ": " << c.name << " in " << climateOf(c.climate).name << ", up " << c.upRate
+        << " down " << c.downRate << " -> up " << c.expectedUp << " down " << c.expectedDown;
 }
 
 class Drift : public ::testing::TestWithParam<DriftCase> {};
 
+// Climate codes.
+constexpr int expansion = 1, equilibrium = 3, recession = 5, depression = 7, recovery = 9;
+
 TEST_P(Drift, ReshapesTheStoredRiskSizes) {
     const DriftCase& c = GetParam();
     TestGame t;
-    t.state.economy.climateName = c.climate;
+    test::setClimate(t.state, c.climate);
     Holding h;
     h.name = c.name;
     h.category = c.category;
+    h.catalogueRow = test::catalogueRowNamed(c.category, c.name);
     h.upRate = c.upRate;
     h.downRate = c.downRate;
     h.marketValue = 5000;
     test::listHolding(t, Holding{});
     test::listHolding(t, h);
-    const std::string climate = c.climate;
     if (c.drift > 0) {
-        const int base = climate == "EXPANSION" ? 6 : climate == "RECESSION" ? 10 : 20;
-        const int range = climate == "EXPANSION" ? 6 : climate == "RECESSION" ? 11 : 31;
+        // The drawn percentage s is base + n(range): 6 to 11 in EXPANSION, 10 to 20 in RECESSION,
+        // 20 to 50 in DEPRESSION.
+        const int base = c.climate == expansion ? 6 : c.climate == recession ? 10 : 20;
+        const int range = c.climate == expansion ? 6 : c.climate == recession ? 11 : 31;
         t.random.whole(c.drift - base, range);
     }
 
-    driftRiskSizes(t.game, 2);
+    driftRiskSizes(t.game.portfolio, 2, t.state.economy, t.random);
 
     const Holding stored = t.game.portfolio.load(2);
     EXPECT_FLOAT_EQ(stored.upRate, c.expectedUp) << c.what;
@@ -151,25 +159,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 10 x 1.08 = 10.8, below 22, so 10.8 x 1.77 = 19.116: 19; 20 x .92 = 18.4.
         DriftCase{"expansion boosts a small rise", "GROWTH STK", Category::StocksAndBonds,
-                  "EXPANSION", 10, 20, 8, 19, 18},
-        DriftCase{"expansion, no boost at 22 or more", "OIL", Category::OilAndGas, "EXPANSION", 30,
+                  expansion, 10, 20, 8, 19, 18},
+        DriftCase{"expansion, no boost at 22 or more", "OIL", Category::OilAndGas, expansion, 30,
                   20, 6, 31, 18},
-        DriftCase{"recession, least", "OIL", Category::OilAndGas, "RECESSION", 40, 10, 10, 36, 11},
-        DriftCase{"recession, most", "GROWTH STK", Category::StocksAndBonds, "RECESSION", 40, 10,
-                  20, 32, 12},
+        DriftCase{"recession, least", "OIL", Category::OilAndGas, recession, 40, 10, 10, 36, 11},
+        DriftCase{"recession, most", "GROWTH STK", Category::StocksAndBonds, recession, 40, 10, 20,
+                  32, 12},
         // 10 x 1.2 = 12, boosted to 21.24; 40 x .8 = 32.
-        DriftCase{"depression boosts a small fall", "OIL", Category::OilAndGas, "DEPRESSION", 40,
-                  10, 20, 32, 21},
-        DriftCase{"depression, most", "OIL", Category::OilAndGas, "DEPRESSION", 40, 10, 50, 20, 26},
-        DriftCase{"depression, large fall not boosted", "OIL", Category::OilAndGas, "DEPRESSION",
-                  40, 20, 20, 32, 24},
-        DriftCase{"equilibrium", "OIL", Category::OilAndGas, "EQUILIBRIUM", 13, 17, 0, 13, 17},
-        DriftCase{"recovery", "GROWTH STK", Category::StocksAndBonds, "RECOVERY", 13, 17, 0, 13,
-                  17},
-        DriftCase{"bond in expansion", "BONDS AA", Category::StocksAndBonds, "EXPANSION", 13, 17, 0,
+        DriftCase{"depression boosts a small fall", "OIL", Category::OilAndGas, depression, 40, 10,
+                  20, 32, 21},
+        DriftCase{"depression, most", "OIL", Category::OilAndGas, depression, 40, 10, 50, 20, 26},
+        DriftCase{"depression, large fall not boosted", "OIL", Category::OilAndGas, depression, 40,
+                  20, 20, 32, 24},
+        DriftCase{"equilibrium", "OIL", Category::OilAndGas, equilibrium, 13, 17, 0, 13, 17},
+        DriftCase{"recovery", "GROWTH STK", Category::StocksAndBonds, recovery, 13, 17, 0, 13, 17},
+        DriftCase{"bond in expansion", "BONDS AA", Category::StocksAndBonds, expansion, 13, 17, 0,
                   13, 17},
-        DriftCase{"bond in depression", "BONDS BB", Category::StocksAndBonds, "DEPRESSION", 13, 17,
-                  0, 13, 17}),
+        DriftCase{"bond in depression", "BONDS BB", Category::StocksAndBonds, depression, 13, 17, 0,
+                  13, 17}),
     [](const ::testing::TestParamInfo<DriftCase>& c) { return test::caseName(c.param.what); });
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "accounting/year_end.h"
+#include "subsystems/accounting/year_end.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/game_flow.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 
@@ -60,17 +59,6 @@ class YearEnd : public ::testing::Test {
         t.state.offersStarted = true;
     }
     void add(const Holding& h) { test::listHolding(t, h); }
-    // True when the year end handed over to an ending instead of returning.
-    bool endsTheGame() {
-        try {
-            runYearEnd(t.game);
-        } catch (const GameEnded&) {
-            return true;
-        } catch (const InputClosed&) {
-            return true;
-        }
-        return false;
-    }
     TestGame t;
 };
 
@@ -106,7 +94,6 @@ TEST_F(YearEnd, WithoutHoldingsNothingIsDrawnAndTheTotalsStay) {
     t.state.stocksValue = 222;
     t.state.oilGasValue = 333;
     t.state.debt = 44;
-    t.state.progressColumn = 5;
     const std::string row20 = t.screen.rowText(20);
     const std::string row22 = t.screen.rowText(22);
 
@@ -114,7 +101,6 @@ TEST_F(YearEnd, WithoutHoldingsNothingIsDrawnAndTheTotalsStay) {
 
     EXPECT_EQ(t.screen.rowText(20), row20);
     EXPECT_EQ(t.screen.rowText(22), row22);
-    EXPECT_EQ(t.state.progressColumn, 5);
     EXPECT_EQ(t.random.log(), "");
     EXPECT_FLOAT_EQ(t.state.realEstateValue, 111);
     EXPECT_FLOAT_EQ(t.state.stocksValue, 222);
@@ -220,8 +206,9 @@ TEST_F(YearEnd, ANetWorthBelowZeroIsBankruptcyAndZeroCarriesOn) {
     // No holdings: cash + 5,000 savings + totals kept.
     t.state.cash = -6001;
     t.state.realEstateValue = 1000;
-    EXPECT_TRUE(endsTheGame());
+    EXPECT_EQ(runYearEnd(t.game), cap::YearEnd::Bankrupt);
     EXPECT_FLOAT_EQ(t.state.netWorth, -1);
+    EXPECT_EQ(t.keys.keysRead(), 0u) << "the ending is not the year end's to show";
     for (float entry : t.state.netWorthHistory)
         EXPECT_EQ(entry, 0.0f);
 
@@ -229,7 +216,7 @@ TEST_F(YearEnd, ANetWorthBelowZeroIsBankruptcyAndZeroCarriesOn) {
     g.state.cash = -6000;
     g.state.realEstateValue = 1000;
     g.state.offersStarted = true;
-    runYearEnd(g.game);
+    EXPECT_EQ(runYearEnd(g.game), cap::YearEnd::Settled);
     EXPECT_FLOAT_EQ(g.state.netWorth, 0);
     EXPECT_FALSE(g.state.offersStarted);
 }
@@ -246,10 +233,10 @@ TEST_P(ProgressDisplay, MarkerEndsAtTheHoldingCountUnderTheWaitingMessage) {
     for (const Holding& h : {stock(100), oilWell(100), stock(100)})
         test::listHolding(t, h);
 
-    runYearEnd(t.game);
+    EXPECT_EQ(runYearEnd(t.game), cap::YearEnd::Settled);
 
-    EXPECT_EQ(t.state.progressColumn, 3);
-    const std::string expected = "  \x08" + std::string(46, ' ') + std::string(11, 'X');
+    // The marker moved on to column 3 and is gone at the end; its blank row stays.
+    const std::string expected = std::string(49, ' ') + std::string(11, 'X');
     EXPECT_EQ(t.screen.text(20, 1, 60), expected) << dumpScreen(t.screen);
     EXPECT_EQ(t.screen.text(22, 28, 24), "PROCESSING, PLEASE WAIT ");
     const CellColours message = colour ? CellColours{4, 0} : CellColours{7, 0};

@@ -1,7 +1,11 @@
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace cap {
@@ -109,6 +113,62 @@ TEST(CommandLine, HelpNamesEveryOptionAndVersionTheRelease) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(versionText(), std::string("capitalium ") + CAPITALIUM_VERSION + "\n");
+}
+
+// A --scores path is looked at before the game starts, against real files: what cannot keep
+// the table is named with its reason; a table, an empty file or none at all in a folder that
+// takes one are fine.
+TEST(CommandLine, ScoresPathsThatCannotKeepTheTableAreNamed) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("capitalium-paths-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "directory");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0666), 0);
+    std::ofstream(folder / "notes.txt") << "Not a table, but a note long enough to be read.\n";
+    std::ofstream(folder / "empty");
+    std::ofstream(folder / "table") << std::string(4, '\x81') << std::string(26, ' ');
+    std::ofstream(folder / "read-only") << std::string(128, '\0');
+    std::filesystem::permissions(folder / "read-only", std::filesystem::perms(0444));
+
+    struct Case {
+        std::filesystem::path path;
+        std::optional<std::string> problem;
+    };
+    const Case cases[] = {
+        {folder / "new", std::nullopt},
+        {folder / "empty", std::nullopt},
+        {folder / "table", std::nullopt},
+        {folder / "missing" / "SCARE", "its folder does not exist"},
+        {folder / "notes.txt" / "SCARE", "a part of the path is not a folder"},
+        {folder / std::string(5000, 'x'), "the name is too long"},
+        {folder / "pipe", "is a named pipe, not a file"},
+        {"/dev/null", "is a device, not a file"},
+        {folder / "directory", "is a directory, not a file"},
+        {folder / "directory" / "", "is a directory, not a file"},
+        {folder / "notes.txt", "is not a high-score table"},
+        {folder / "read-only", "is read-only"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scoresPathProblem(c.path), c.problem) << c.path.string().substr(0, 80);
+    EXPECT_FALSE(std::filesystem::exists(folder / "new")) << "a check creates nothing";
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "directory"));
+    std::filesystem::remove_all(folder);
+
+    EXPECT_FALSE(parse({}).scoresGiven);
+    EXPECT_TRUE(parse({"--scores", "SCARE"}).scoresGiven);
+}
+
+TEST(CommandLine, PathMessagesStayOneReadableLine) {
+    EXPECT_EQ(pathMessage("--scores", "x/SCARE", "its folder does not exist"),
+              "--scores 'x/SCARE': its folder does not exist");
+    EXPECT_EQ(pathMessage("--audio-file", "a\nb\x1b[2J.wav", "is read-only"),
+              "--audio-file 'a?b?[2J.wav': is read-only");
+    const std::string longName = "/start" + std::string(4988, 'm') + "finish";
+    const std::string message = pathMessage("--scores", longName, "the name is too long");
+    EXPECT_LT(message.size(), 200u);
+    EXPECT_TRUE(message.starts_with("--scores '/start"));
+    EXPECT_NE(message.find("(5000 characters)"), std::string::npos);
+    EXPECT_TRUE(message.ends_with("finish': the name is too long"));
 }
 
 }  // namespace

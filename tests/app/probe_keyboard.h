@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace cap::test {
 
 // Hands out scripted keys and keeps a copy of the screen as it stood at every look at the
 // keyboard, so a test can see each screen the player was asked to answer. A step may also run
-// an action in place of a key (to spoil the screen, or to end the game as the high-score table
-// would). When the script runs out it reports that input has closed.
+// an action in place of a key (to spoil the screen, or to change the game under way). When the
+// script runs out it reports that input has closed.
 class ProbeKeyboard : public Keyboard {
   public:
     explicit ProbeKeyboard(const Screen& screen) : screen_(screen) {}

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/game.h"
+#include "kernel/game.h"
 #include "probe_keyboard.h"
 #include "support/test_game.h"
 
@@ -28,7 +28,7 @@ const std::string blankRow(80, ' ');
 struct ProbeGame {
     test::TestGame t;
     test::ProbeKeyboard keys{t.screen};
-    Game game{t.screen, keys, t.speaker, t.clock, t.random, t.folder / "SCARE"};
+    Game game{t.screen, keys, t.speaker, t.clock, t.random};
 };
 
 TEST(TitleScreen, BannerOfDollarBlockLettersAndThePrompt) {

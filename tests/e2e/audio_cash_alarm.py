@@ -1,6 +1,7 @@
 """The game's sound, end to end: a purchase the cash cannot pay sounds "CASH REQUIRED !!", and
-with --audio-file the alarm's two tunes land in the WAV file. sox reads the file back, so the
-check does not trust the game's own WAV writer.
+with --audio-file the alarm's two tunes land in the WAV file, with the game's silences between
+sounds (each cut to two seconds). sox reads the file back, so the check does not trust the
+game's own WAV writer.
 
 Usage: audio_cash_alarm.py GAME_BINARY [SEED]"""
 
@@ -9,6 +10,7 @@ import shutil
 import subprocess
 import sys
 import time
+from array import array
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -23,17 +25,23 @@ FANFARE_SECONDS = sum(FANFARE_TICKS) * TICK
 # One alarm: "MF T200 O0 P5 L2 EB" then "MF T200 O0 P5 L2 BE", each a 0.24 s rest and two half
 # notes of 0.6 s, of which seven eighths sound.
 TUNE_SECONDS = 0.24 + 0.6 + 0.6
-ALARM_SECONDS = 2 * TUNE_SECONDS
+# The longest silence the file keeps between two sounds.
+LONGEST_GAP = 2.0
 E0 = 440 * 2 ** (-41 / 12)  # 41.20 Hz
 B0 = 440 * 2 ** (-34 / 12)  # 61.74 Hz
 
 
-def sox_samples(path, start, length):
-    """Samples of a stretch of the file, as sox decodes it."""
-    out = subprocess.run(["sox", path, "-t", "dat", "-", "trim", f"{start:.6f}", f"{length:.6f}"],
-                         capture_output=True, text=True, check=True).stdout
-    return [float(line.split()[1]) for line in out.splitlines()
-            if line.strip() and not line.startswith(";")]
+def sox_samples(path):
+    """Every sample of the file, as sox decodes it, from -1 to 1."""
+    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L",
+                          "-"], capture_output=True, check=True).stdout
+    return [v / 32768 for v in array("h", raw)]
+
+
+def stretch(samples, start, length):
+    """The samples from `start` for `length` seconds."""
+    first = round(start * RATE)
+    return samples[first: first + round(length * RATE)]
 
 
 def zero_crossing_frequency(samples):
@@ -52,8 +60,9 @@ def soxi(option, path):
                           check=True).stdout.strip()
 
 
-def wait_until_still(game, quiet=1.0):
-    """Returns once the screen has not changed for `quiet` seconds."""
+def wait_until_still(game, quiet=2.0):
+    """Returns once the screen has not changed for `quiet` seconds: longer than an alarm tune,
+    in which the screen stands still while the game waits in real time."""
     last, since = game.snapshot(), time.monotonic()
     deadline = since + 30 * TIME_SCALE
     while time.monotonic() - since < quiet * TIME_SCALE:
@@ -110,34 +119,40 @@ def silent(samples):
     return max((abs(s) for s in samples), default=1) == 0
 
 
-def check_alarm(path, start):
-    """The alarm's two tunes from `start` (seconds into the file)."""
-    for tune, (first, second) in enumerate([(E0, B0), (B0, E0)]):
-        tune_start = start + tune * TUNE_SECONDS
-        if not silent(sox_samples(path, tune_start, 0.239)):
-            raise E2EFailure(f"alarm at {start:.3f} s, tune {tune + 1}: the rest of a fifth "
-                             "note is not silent")
-        for note, frequency in enumerate((first, second)):
-            note_start = tune_start + 0.24 + 0.6 * note
-            # The note sounds for 0.525 s; leave its fades out of the measure.
-            sound = sox_samples(path, note_start + 0.005, 0.515)
-            measured = zero_crossing_frequency(sound)
-            if abs(measured - frequency) > 0.01 * frequency:
-                raise E2EFailure(f"alarm at {start:.3f} s, tune {tune + 1}, note {note + 1}: "
-                                 f"{measured:.2f} Hz, expected {frequency:.2f} Hz")
-            level = max(abs(s) for s in sound)
-            if not 0.1 < level < 0.6:
-                raise E2EFailure(f"alarm at {start:.3f} s: level {level:.3f}")
-            if not silent(sox_samples(path, note_start + 0.526, 0.073)):
-                raise E2EFailure(f"alarm at {start:.3f} s, tune {tune + 1}, note {note + 1}: "
-                                 "not silent after the note")
+def next_sound(samples, start):
+    """Seconds from the start of the file to the first sample after `start` that is not
+    silent, or None."""
+    for i in range(round(start * RATE), len(samples)):
+        if samples[i] != 0:
+            return i / RATE
+    return None
 
 
-def check_fanfare(path, start):
+def check_tune(samples, start, notes):
+    """One alarm tune from `start`: its rest of a fifth note, then its two half notes."""
+    if not silent(stretch(samples, start, 0.239)):
+        raise E2EFailure(f"alarm tune at {start:.3f} s: the rest of a fifth note is not silent")
+    for note, frequency in enumerate(notes):
+        note_start = start + 0.24 + 0.6 * note
+        # The note sounds for 0.525 s; leave its fades out of the measure.
+        sound = stretch(samples, note_start + 0.005, 0.515)
+        measured = zero_crossing_frequency(sound)
+        if abs(measured - frequency) > 0.01 * frequency:
+            raise E2EFailure(f"alarm tune at {start:.3f} s, note {note + 1}: {measured:.2f} Hz, "
+                             f"expected {frequency:.2f} Hz")
+        level = max(abs(s) for s in sound)
+        if not 0.1 < level < 0.6:
+            raise E2EFailure(f"alarm tune at {start:.3f} s: level {level:.3f}")
+        if not silent(stretch(samples, note_start + 0.526, 0.073)):
+            raise E2EFailure(f"alarm tune at {start:.3f} s, note {note + 1}: not silent after "
+                             "the note")
+
+
+def check_fanfare(samples, start):
     """The wager's fanfare from `start`: its first tone and its high 12767 Hz tone."""
     checks = [(163, 0, 3), (12767, 12, 0.3)]
     for frequency, at_ticks, ticks in checks:
-        sound = sox_samples(path, start + at_ticks * TICK + 0.002, ticks * TICK - 0.004)
+        sound = stretch(samples, start + at_ticks * TICK + 0.002, ticks * TICK - 0.004)
         measured = zero_crossing_frequency(sound)
         if abs(measured - frequency) > 0.01 * frequency:
             raise E2EFailure(f"fanfare at {start:.3f} s: {measured:.1f} Hz where {frequency} Hz "
@@ -145,7 +160,8 @@ def check_fanfare(path, start):
 
 
 def check_wav(path):
-    """Reads the file as a row of fanfares and alarms, each checked; returns how many of each."""
+    """Reads the file as a row of fanfares and alarm tunes with silences between them, each
+    checked; returns how many fanfares and alarms there were and the file's length."""
     if soxi("-r", path) != str(RATE) or soxi("-c", path) != "1" or soxi("-b", path) != "16":
         raise E2EFailure(f"{path}: not 48 kHz mono 16-bit:\n" +
                          subprocess.run(["soxi", path], capture_output=True, text=True).stdout)
@@ -155,18 +171,48 @@ def check_wav(path):
                         if line.startswith("Length (seconds)")).split(":")[1])
     if abs(length - duration) > 0.001:
         raise E2EFailure(f"sox stat says {length} s, soxi {duration} s")
+    samples = sox_samples(path)
 
-    position, fanfares, alarms = 0.0, 0, 0
+    position, fanfares, alarms, pending = 0.0, 0, 0, None
     while duration - position > 0.002:
-        # An alarm begins with its rest, a fanfare with a tone.
-        if silent(sox_samples(path, position, 0.2)):
-            check_alarm(path, position)
-            position += ALARM_SECONDS
-            alarms += 1
+        onset = next_sound(samples, position)
+        if onset is None:
+            raise E2EFailure(f"the file ends with {duration - position:.3f} s of silence")
+        heard = zero_crossing_frequency(stretch(samples, onset + 0.005, 0.1))
+        if abs(heard - 163) < 2:
+            start, kind = onset, "fanfare"
+        elif abs(heard - E0) < 1:
+            start, kind = onset - 0.24, "first alarm tune"
+        elif abs(heard - B0) < 1:
+            start, kind = onset - 0.24, "second alarm tune"
         else:
-            check_fanfare(path, position)
-            position += FANFARE_SECONDS
+            raise E2EFailure(f"at {onset:.3f} s a sound of {heard:.1f} Hz begins neither a "
+                             "fanfare nor an alarm tune")
+        gap = start - position
+        # The game's silences are kept, each cut to two seconds.
+        if not -0.002 < gap <= LONGEST_GAP + 0.002:
+            raise E2EFailure(f"{gap:.3f} s of silence before the {kind} at {start:.3f} s")
+        if pending is not None and kind != "second alarm tune":
+            raise E2EFailure(f"the alarm that began at {pending:.3f} s has no second tune")
+        if kind == "fanfare":
+            check_fanfare(samples, start)
+            position = start + FANFARE_SECONDS
             fanfares += 1
+        else:
+            first = kind == "first alarm tune"
+            check_tune(samples, start, (E0, B0) if first else (B0, E0))
+            if first:
+                pending = start
+            else:
+                # Between its tunes the alarm blinks: two short pauses, which the file keeps.
+                if pending is None or not 0.2 < gap < 1.0:
+                    raise E2EFailure(f"the second alarm tune at {start:.3f} s follows its first "
+                                     f"after {gap:.3f} s of silence")
+                pending = None
+                alarms += 1
+            position = start + TUNE_SECONDS
+    if pending is not None:
+        raise E2EFailure(f"the alarm that began at {pending:.3f} s has no second tune")
     if abs(position - duration) > 0.002:
         raise E2EFailure(f"{duration:.4f} s of sound do not end with a whole fanfare or alarm")
     if alarms == 0:

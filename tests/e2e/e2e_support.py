@@ -470,9 +470,10 @@ def expect_restored(session, game, status, alternate_screen=True, timeout=None):
     """After the game has ended with `status` (within `timeout`), the shell in the pane finds the
     terminal as it was before: line editing and echo on, the cursor shown, the ordinary screen
     back. A terminal without an alternate screen keeps what the game drew, under the shell's
-    lines."""
+    lines. `game` is None for a game that ended before its process could be found."""
     session.wait_for_text(f"exit status {status}", timeout=timeout)
-    wait_for_exit(game, "after it reported its exit status")
+    if game is not None:
+        wait_for_exit(game, "after it reported its exit status")
     # The modes are read once the shell has written them all.
     session.wait_for_text(REPORT_DONE)
     text = "\n".join(session.lines())

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string_view>
 
-#include "console/terminal/curses_mapping.h"
+#include "platform/terminal/curses_mapping.h"
 // Last: curses defines names that must not meet the other headers.
-#include "console/terminal/curses.h"
+#include "platform/terminal/curses.h"
 
 namespace cap::terminal {
 namespace {
@@ -50,6 +51,80 @@ TEST(TerminalKeys, TranslateToPcKeys) {
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(translateKey(c.isKeyCode, c.value), c.key) << c.what;
+    }
+}
+
+// The keypad in application mode sends the same strings on every terminal of the DEC line; what
+// each key types is the PC keypad's character with Num Lock on.
+TEST(TerminalKeys, KeypadTypesWhatThePcKeypadTypes) {
+    struct Case {
+        std::string_view sent;
+        Key key;
+    };
+    const Case cases[] = {
+        {"\033Op", Key::character('0')}, {"\033Oq", Key::character('1')},
+        {"\033Or", Key::character('2')}, {"\033Os", Key::character('3')},
+        {"\033Ot", Key::character('4')}, {"\033Ou", Key::character('5')},
+        {"\033Ov", Key::character('6')}, {"\033Ow", Key::character('7')},
+        {"\033Ox", Key::character('8')}, {"\033Oy", Key::character('9')},
+        {"\033On", Key::character('.')}, {"\033Ok", Key::character('+')},
+        {"\033Om", Key::character('-')}, {"\033Oj", Key::character('*')},
+        {"\033Oo", Key::character('/')}, {"\033OM", Key::character(13)},
+    };
+    const auto sequences = keypadSequences();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent.substr(1));
+        std::size_t found = sequences.size();
+        for (std::size_t i = 0; i < sequences.size(); ++i) {
+            if (sequences[i].sequence == c.sent) found = i;
+        }
+        ASSERT_LT(found, sequences.size());
+        EXPECT_EQ(translateKey(true, keypadKeyCode(found)), c.key);
+    }
+    // Key codes of their own: none is a code curses gives a key itself.
+    for (std::size_t i = 0; i < sequences.size(); ++i) {
+        EXPECT_GT(keypadKeyCode(i), KEY_MAX + 1000);
+        EXPECT_LE(keypadKeyCode(i), 0xFFFF);
+    }
+}
+
+TEST(TerminalKeys, AltWithAKeyIsThePcExtendedKey) {
+    struct Case {
+        const char* what;
+        Key plain;
+        std::optional<Key> alt;
+    };
+    const Case cases[] = {
+        {"Alt+1", Key::character('1'), Key::extended(120)},
+        {"Alt+2", Key::character('2'), Key::extended(121)},
+        {"Alt+0", Key::character('0'), Key::extended(129)},
+        {"Alt+=", Key::character('='), Key::extended(131)},
+        {"Alt+Shift+3 is Alt+3", Key::character('#'), Key::extended(122)},
+        {"Alt+Q", Key::character('q'), Key::extended(16)},
+        {"Alt+P", Key::character('p'), Key::extended(25)},
+        {"Alt+A", Key::character('a'), Key::extended(30)},
+        {"Alt+Shift+A is Alt+A", Key::character('A'), Key::extended(30)},
+        {"Alt+L", Key::character('l'), Key::extended(38)},
+        {"Alt+Z", Key::character('z'), Key::extended(44)},
+        {"Alt+M", Key::character('m'), Key::extended(50)},
+        {"Alt+[", Key::character('['), Key::extended(26)},
+        {"Alt+;", Key::character(';'), Key::extended(39)},
+        {"Alt+/", Key::character('/'), Key::extended(53)},
+        {"Alt+Escape", Key::character(27), Key::extended(1)},
+        {"Alt+Backspace", Key::character(8), Key::extended(14)},
+        {"Alt+Enter", Key::character(13), Key::extended(28)},
+        {"Alt+Tab", Key::character(9), Key::extended(165)},
+        {"Alt+F1", Key::extended(59), Key::extended(104)},
+        {"Alt+F12", Key::extended(134), Key::extended(140)},
+        {"Alt+Up", Key::extended(72), Key::extended(152)},
+        {"Alt+Delete", Key::extended(83), Key::extended(163)},
+        {"Alt+Space types a blank, as on the PC", Key::character(' '), Key::character(' ')},
+        {"Alt+accented letter: no PC code", Key::character(130), std::nullopt},
+        {"Alt+Ctrl+A: no PC code", Key::character(1), std::nullopt},
+        {"Alt+keypad middle: no PC code", Key::extended(76), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(altKey(c.plain), c.alt) << c.what;
     }
 }
 

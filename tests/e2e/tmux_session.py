@@ -4,6 +4,7 @@ screen (text and colours) and wait, with a time limit, until the screen shows wh
 Every session runs on its own tmux server (its own socket), so tests can run side by side and
 a failed test never leaves a game behind."""
 
+import itertools
 import os
 import re
 import shlex
@@ -123,9 +124,13 @@ def _apply_sgr(state, params):
 class Session:
     """One game in one tmux pane."""
 
+    # Sessions one after another in one test each get a socket of their own: a new server on
+    # the socket of one just killed can meet the old one still going away.
+    _made = itertools.count()
+
     def __init__(self, name, width=80, height=25, term="tmux-256color"):
         self.width, self.height = width, height
-        self.socket = f"capitalium-e2e-{name}-{os.getpid()}"
+        self.socket = f"capitalium-e2e-{name}-{os.getpid()}-{next(Session._made)}"
         self._dir = tempfile.TemporaryDirectory(prefix="capitalium-e2e-")
         self.conf = os.path.join(self._dir.name, "tmux.conf")
         with open(self.conf, "w") as f:
@@ -152,10 +157,10 @@ class Session:
     def start(self, argv, shell_after=None):
         """Runs argv in the pane. With shell_after, a shell runs argv and then that shell code
         (to report how the game ended); the pane stays open afterwards. That shell survives the
-        interrupt key, which the game gets with its default meaning."""
+        interrupt and quit keys, which the game gets with their default meaning."""
         command = "exec " + " ".join(shlex.quote(a) for a in argv)
         if shell_after is not None:
-            inner = "trap : INT; " + " ".join(shlex.quote(a) for a in argv) + "; " + shell_after
+            inner = "trap : INT QUIT; " + " ".join(shlex.quote(a) for a in argv) + "; " + shell_after
             command = "exec sh -c " + shlex.quote(inner)
         self.tmux("new-session", "-d", "-s", "game", "-x", str(self.width), "-y",
                   str(self.height), "-e", "LANG=C.UTF-8", command)

@@ -1,12 +1,11 @@
-#include "economy/economy.h"
+#include "subsystems/economy/economy.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "app/game_flow.h"
-#include "economy/rates.h"
+#include "subsystems/economy/rates.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
 
@@ -17,15 +16,13 @@ using test::coloursAt;
 using test::dumpScreen;
 using test::TestGame;
 
-// What an update did at its end: returned normally, or never came back.
-enum class Ending { Returned, GameEnded, InputClosed };
+// What an update did at its end: returned, or stopped at its key pause for want of a key.
+enum class Ending { Returned, InputClosed };
 
 Ending runUpdate(TestGame& t) {
     try {
         updateEconomy(t.game);
         return Ending::Returned;
-    } catch (const GameEnded&) {
-        return Ending::GameEnded;
     } catch (const InputClosed&) {
         return Ending::InputClosed;
     }
@@ -171,38 +168,6 @@ TEST_F(EconomyUpdate, WaitsForAKeyBeforeRecordingTheYear) {
     EXPECT_EQ(again.keys.remaining(), 0u);
 }
 
-TEST(EconomyMarker, ClearsTheProgressMarkerOnlyWhenThereIsOne) {
-    // With no key offered the update stops at its prompt, before the screen is cleared.
-    struct {
-        int progressColumn;
-        const char* row20;
-    } const cases[] = {{3, "\x08\x08 \x08"}, {1, " \x08\x08\x08"}, {0, "\x08\x08\x08\x08"}};
-    for (const auto& c : cases) {
-        TestGame g;
-        g.state.year = 3;
-        g.screen.write(20, 1, "\x08\x08\x08\x08");
-        g.state.progressColumn = c.progressColumn;
-        ASSERT_EQ(runUpdate(g), Ending::InputClosed);
-        EXPECT_EQ(g.screen.text(20, 1, 4), c.row20) << dumpScreen(g.screen);
-    }
-}
-
-TEST_F(EconomyUpdate, LeavesACleanScreenInTheNormalColours) {
-    for (bool colour : {true, false}) {
-        TestGame g;
-        g.useColour(colour);
-        g.screen.setColours(15, 0, colour ? 1 : 0);
-        g.state.year = 3;
-        g.keys.type(" ");
-        ASSERT_EQ(runUpdate(g), Ending::Returned);
-        const test::CellColours normal =
-            colour ? test::CellColours{15, 1} : test::CellColours{7, 0};
-        EXPECT_EQ(g.screen.rowText(22), std::string(80, ' '));
-        EXPECT_EQ(coloursAt(g.screen, 22, 28), normal);
-        EXPECT_EQ(g.screen.border(), colour ? 1 : 0);
-    }
-}
-
 TEST_F(EconomyUpdate, LargeChartScaleOnlyAboveFiveHundredThousandAndNeverBack) {
     struct {
         float netWorth;
@@ -221,33 +186,12 @@ TEST_F(EconomyUpdate, LargeChartScaleOnlyAboveFiveHundredThousandAndNeverBack) {
     }
 }
 
-TEST_F(EconomyUpdate, FiveYearReportAfterYearsFiveTenFifteenWithItsOwnKeyPause) {
-    for (int completed : {5, 10, 15}) {
-        TestGame g;
-        g.state.year = completed + 1;
-        g.keys.type(" ");  // the second pause finds the keyboard closed
-        ASSERT_EQ(runUpdate(g), Ending::InputClosed) << completed;
-        EXPECT_EQ(g.screen.text(25, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(g.screen);
-        EXPECT_EQ(g.screen.cursorRow(), 25);
-        EXPECT_EQ(g.screen.cursorColumn(), 54);
-        EXPECT_EQ(g.state.completedYear, completed);
-    }
-    for (int completed : {4, 6, 19}) {
-        TestGame g;
-        g.state.year = completed + 1;
-        g.keys.type(" ");
-        EXPECT_EQ(runUpdate(g), Ending::Returned) << "no report after year " << completed;
-    }
-}
-
-TEST_F(EconomyUpdate, YearTwentyRecordsTheYearAndHandsOverToTheFinalSummary) {
+TEST_F(EconomyUpdate, TheTwentiethYearIsRecordedLikeAnyOther) {
     TestGame g;
     g.state.year = 21;
     g.state.netWorth = 654321;
     g.keys.type(" ");
-    const Ending ending = runUpdate(g);
-    EXPECT_NE(ending, Ending::Returned);
-    // Only the prompt's key was read: control went to the summary, not to a report's pause.
+    EXPECT_EQ(runUpdate(g), Ending::Returned);
     EXPECT_EQ(g.keys.keysRead(), 1u);
     EXPECT_EQ(g.state.completedYear, 20);
     EXPECT_FLOAT_EQ(g.state.netWorthHistory[20], 654321);

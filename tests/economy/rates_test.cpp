@@ -1,4 +1,4 @@
-#include "economy/rates.h"
+#include "subsystems/economy/rates.h"
 
 #include <gtest/gtest.h>
 

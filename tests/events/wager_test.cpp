@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "events/wager.h"
+#include "subsystems/events/wager.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
 

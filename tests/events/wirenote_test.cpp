@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "events/event_tables.h"
-#include "events/wirenote.h"
+#include "subsystems/events/event_tables.h"
+#include "subsystems/events/wirenote.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
 

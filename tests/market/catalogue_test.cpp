@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "market/catalogue.h"
-#include "market/offer.h"
+#include "kernel/offer.h"
 #include "offer_draws.h"
+#include "subsystems/market/catalogue.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 

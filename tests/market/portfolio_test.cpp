@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "console/number_text.h"
-#include "market/offer.h"
-#include "market/portfolio.h"
+#include "kernel/offer.h"
+#include "kernel/portfolio.h"
+#include "platform/number_text.h"
+#include "subsystems/market/ledger.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 
@@ -81,14 +82,14 @@ TEST(Portfolio, ARowNeverStoredReadsAsZeros) {
     EXPECT_EQ(h.interestRate, 0);
 }
 
-TEST(LoadAndStoreHolding, WorkThroughTheCurrentHolding) {
+TEST(LoadAndStoreHolding, AnAppendedHoldingComesBackChangedOnlyWhereItWasChanged) {
     TestGame t;
     appendHolding(t.game, offerNamed("OIL", Category::OilAndGas, 12000));
-    loadHolding(t.game, 1);
-    EXPECT_EQ(t.state.currentHolding.name, "OIL");
-    t.state.currentHolding.marketValue = 13500.5f;
-    t.state.currentHolding.liquidity = 80;
-    storeHolding(t.game, 1);
+    Holding h = t.game.portfolio.load(1);
+    EXPECT_EQ(h.name, "OIL");
+    h.marketValue = 13500.5f;
+    h.liquidity = 80;
+    t.game.portfolio.store(1, h);
     const Holding back = t.game.portfolio.load(1);
     EXPECT_EQ(back.marketValue, 13500.5f);
     EXPECT_EQ(back.liquidity, 80);

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "market/portfolio.h"
-#include "market/review.h"
+#include "kernel/portfolio.h"
+#include "subsystems/market/review.h"
 #include "support/builders.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
@@ -51,7 +51,7 @@ TEST(ReviewListing, SevenHoldingsFillOnePageAndGoStraightToTheSellQuestion) {
     EXPECT_FALSE(screenContains(t.screen, "PAGE"));  // the first page carries no number
     for (int item = 1; item <= 7; ++item) {
         const int row = 6 + 2 * item;
-        EXPECT_EQ(t.screen.text(row, 4, 3), " " + std::to_string(item) + " ");
+        EXPECT_EQ(t.screen.text(row, 4, 3), ' ' + std::to_string(item) + ' ');
         EXPECT_EQ(t.screen.text(row, 11, 6), "STOCK" + std::to_string(item));
     }
 }
@@ -146,6 +146,52 @@ TEST(ReviewListing, HoldingLinePutsEveryFigureInItsColumn) {
     EXPECT_EQ(t.screen.text(6, 1, 71),
               "   ITEM   INVESTMENT  NCF    MKT VAL  LIQ    DEBT   PRICE PD       RISK");
 }
+
+struct WideRiskCase {
+    const char* name;
+    float upRate, downRate;
+    const char* shown;       // row 8 from column 62
+    int upClose, downClose;  // columns of the closing brackets
+};
+
+void PrintTo(const WideRiskCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WideRiskSizes : public ::testing::TestWithParam<WideRiskCase> {};
+
+// Risk sizes grow without bound; every digit stays, and the bracket closes after the last one.
+TEST_P(WideRiskSizes, TheClosingBracketFollowsTheLastDigit) {
+    const WideRiskCase c = GetParam();
+    TestGame t;
+    t.useColour(true);
+    Holding h = test::heldAtValue("GAS", Category::OilAndGas, 5000);
+    h.upChance = 30;
+    h.upRate = c.upRate;
+    h.downChance = 20;
+    h.downRate = c.downRate;
+    test::listHolding(t, h);
+    t.keys.type("N\r");
+
+    reviewHoldings(t.game);
+
+    EXPECT_EQ(t.screen.text(8, 62, 19), c.shown) << dumpScreen(t.screen);
+    const CellColours bracket{15, 1};
+    EXPECT_EQ(coloursAt(t.screen, 8, c.upClose), bracket);
+    EXPECT_EQ(coloursAt(t.screen, 8, c.upClose - 1), (CellColours{14, 1})) << "last digit";
+    EXPECT_EQ(coloursAt(t.screen, 8, c.downClose), bracket);
+    EXPECT_EQ(coloursAt(t.screen, 8, c.downClose - 1), (CellColours{10, 1})) << "last digit";
+    EXPECT_EQ(t.screen.misplacedWrites(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WideRiskSizes,
+    ::testing::Values(
+        WideRiskCase{"TwoDigitsFillTheBrackets", 45, 87, " 30(45)   20(87)   ", 68, 77},
+        WideRiskCase{"ThreeDigitsUp", 104, 87, " 30(104)  20(87)   ", 69, 77},
+        WideRiskCase{"ThreeDigitsDown", 33, 104, " 30(33)   20(104)  ", 68, 78},
+        WideRiskCase{"FourDigitsEndByColumn80", 1025, 1025, " 30(1025) 20(1025) ", 70, 79}),
+    test::PrintedCaseName());
 
 struct PaletteCase {
     bool colour;

@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "console/number_text.h"
-#include "market/catalogue.h"
-#include "market/offer.h"
-#include "market/valuation.h"
+#include "kernel/offer.h"
 #include "offer_draws.h"
+#include "platform/number_text.h"
+#include "subsystems/market/catalogue.h"
+#include "subsystems/market/valuation.h"
+#include "support/builders.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -21,6 +22,7 @@ Offer valueEstate(TestGame& t, const char* name, const EstateDraws& draws) {
     Offer o;
     o.category = Category::RealEstate;
     o.name = name;
+    o.row = test::catalogueRowNamed(o.category, name);
     test::queueEstate(t.random, draws, t.state.year <= 10);
     valueRealEstate(t.game, o);
     EXPECT_EQ(t.random.remaining(), 0u) << "not every scripted draw was used";
@@ -32,6 +34,7 @@ Offer valueSecurityNamed(TestGame& t, const char* name, const SecurityDraws& dra
     Offer o;
     o.category = category;
     o.name = name;
+    o.row = test::catalogueRowNamed(o.category, name);
     test::queueSecurity(t.random, draws);
     valueSecurity(t.game, o);
     EXPECT_EQ(t.random.remaining(), 0u) << "not every scripted draw was used";

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "console/keyboard.h"
-#include "market/catalogue.h"
-#include "market/offer.h"
-#include "market/year_menu.h"
+#include "kernel/game.h"
+#include "kernel/offer.h"
 #include "offer_draws.h"
+#include "platform/keyboard.h"
+#include "subsystems/market/catalogue.h"
+#include "subsystems/market/sale.h"
+#include "subsystems/market/year_menu.h"
 #include "support/builders.h"
 #include "support/test_game.h"
 
@@ -108,16 +110,15 @@ struct WatchedGame {
     Game game{t.screen, t.keys, speaker, t.clock, t.random};
 };
 
-// Runs the menu until it returns or the scripted keys run out; true when it returned.
-bool runMenu(Game& game) {
+// Runs the menu until it returns or the scripted keys run out; how it was left, if it was.
+std::optional<MenuExit> runMenu(Game& game) {
     try {
-        runYearMenu(game);
-        return true;
+        return runYearMenu(game);
     } catch (const InputClosed&) {
-        return false;
+        return std::nullopt;
     }
 }
-bool runMenu(TestGame& t) {
+std::optional<MenuExit> runMenu(TestGame& t) {
     return runMenu(t.game);
 }
 
@@ -131,7 +132,7 @@ class YearMenu : public testing::TestWithParam<Palette> {
         t.state.cash = cash;
         t.state.netWorth = cash;
         t.keys.type("1\r");
-        return runMenu(t);
+        return runMenu(t).has_value();
     }
     TestGame t;
 };
@@ -177,7 +178,6 @@ TEST_P(YearMenu, FirstStartDrawsAndShowsThreeOffers) {
     EXPECT_EQ(coloursAt(screen, 17, 10), p.normal);
     EXPECT_EQ(screen.text(19, 10, 31), "5. REVIEW EXISTING INVESTMENTS ");
     EXPECT_EQ(screen.text(22, 30, 18), "ENTER SELECTION ? ");
-    EXPECT_EQ(t.state.cashAlarmGuard, -1);
 }
 
 TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
@@ -209,8 +209,6 @@ TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
     EXPECT_EQ(coloursAt(t.screen, 5, 13), p.normal);
     EXPECT_EQ(t.screen.text(2, 2, 3), " 0 ");
     EXPECT_EQ(t.screen.text(2, 55, 7), " 63000 ");
-    EXPECT_EQ(s.headerRow, 1);
-    EXPECT_EQ(s.valueRow, 2);
 }
 
 TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
@@ -224,7 +222,6 @@ TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
     EXPECT_EQ(s.realEstateValue, 0);
     EXPECT_EQ(s.holdingCount, 0);
     EXPECT_EQ(s.boughtOffer[1], 0);
-    EXPECT_EQ(s.cashAfterCost, -1);
     EXPECT_EQ(t.speaker.music(),
               (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
     EXPECT_EQ(coloursAt(t.screen, 5, 10), p.normal);
@@ -283,9 +280,10 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
     WatchedGame w(p.colour);
     const GameState& s = w.game.state;
     const std::size_t draws = queueFirstYearOffers(w.t.random);
-    // Buy the oil, review (one holding listed, no sale), then try the oil again.
-    w.t.keys.type("2\r5\rN\r2\r");
-
+    // Buy the oil and ask for the review; back from it, try the oil again.
+    w.t.keys.type("2\r5\r");
+    EXPECT_EQ(runMenu(w.game), MenuExit::Review);
+    w.t.keys.type("2\r");
     EXPECT_FALSE(runMenu(w.game));
     const Screen& screen = w.t.screen;
     SCOPED_TRACE(dumpScreen(screen));
@@ -293,7 +291,6 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
     EXPECT_EQ(s.redisplayOffers, 1);
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
     EXPECT_EQ(s.holdingCount, 1);
-    EXPECT_EQ(s.cashAlarmGuard, -1);
 
     // The menu as a first start with the same draws would show it, apart from the marker.
     TestGame first;
@@ -313,13 +310,15 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
 TEST_P(YearMenu, ABoughtOfferStaysBoughtAfterItsHoldingIsSold) {
     WatchedGame w(GetParam().colour);
     presetOffers(w.game.state);
-    // Buy the stock, sell it in the review, come back and try to buy it again.
-    w.t.keys.type("2\r5\rY\r1\r");
-    // The sale summary's key pause, then that of the review with nothing left to list.
-    w.t.keys.type("  ");
+    // Buy the stock and ask for the review, in which it is sold (the sale summary's key
+    // pause); come back and try to buy it again.
+    w.t.keys.type("2\r5\r");
+    EXPECT_EQ(runMenu(w.game), MenuExit::Review);
+    w.t.keys.type(" ");
+    sellHolding(w.game, 1);
     w.t.keys.type("2\r4\r");
 
-    EXPECT_TRUE(runMenu(w.game)) << dumpScreen(w.t.screen);
+    EXPECT_EQ(runMenu(w.game), MenuExit::Advance) << dumpScreen(w.t.screen);
     EXPECT_EQ(w.game.state.holdingCount, 0);
     EXPECT_EQ(w.game.state.boughtOffer[2], 2);
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
@@ -367,11 +366,9 @@ TEST_P(CashAlarm, ShowsTheWarningTwiceWithItsTwoTunes) {
     offer.category = Category::StocksAndBonds;
     offer.price = offer.cashRequired = 20000;
     game.state.cash = 19999.5f;
-    game.state.cashAlarmGuard = -1;
 
-    checkCashRequired(game, offer);
+    EXPECT_FALSE(checkCashRequired(game, offer));
 
-    EXPECT_EQ(game.state.cashAfterCost, -0.5f);
     EXPECT_EQ(speaker.music(),
               (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
     const std::string shown = "CASH REQUIRED !! ";
@@ -397,21 +394,17 @@ struct CheckCase {
     Category category;
     float cost;
     float cash;
-    float guard;
-    float cashAfterCost;
-    bool alarm;
+    bool covered;
 };
 
-TEST(CheckCashRequired, AlarmOnlyForAShortfallWithANegativeGuard) {
+TEST(CheckCashRequired, AlarmOnlyForAShortfall) {
     const CheckCase cases[] = {
-        {"exactly enough", Category::RealEstate, 7000, 7000, -1, 0, false},
-        {"a dollar short", Category::RealEstate, 7000, 6999, -1, -1, true},
-        {"a stock costs its price", Category::StocksAndBonds, 23456, 23000, -1, -456, true},
-        {"oil costs its price", Category::OilAndGas, 12000, 50000, -1, 38000, false},
-        // The sale question passes cash itself as the guard.
-        {"short, but cash not negative", Category::RealEstate, 7000, 100, 100, -6900, false},
-        {"short with no cash at all", Category::StocksAndBonds, 7000, 0, 0, -7000, false},
-        {"cash negative", Category::RealEstate, 7000, -50, -50, -7050, true},
+        {"exactly enough", Category::RealEstate, 7000, 7000, true},
+        {"a dollar short", Category::RealEstate, 7000, 6999, false},
+        {"half a dollar short", Category::OilAndGas, 7000, 6999.5f, false},
+        {"a stock costs its price", Category::StocksAndBonds, 23456, 23000, false},
+        {"oil costs its price", Category::OilAndGas, 12000, 50000, true},
+        {"cash negative", Category::RealEstate, 7000, -50, false},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -421,10 +414,8 @@ TEST(CheckCashRequired, AlarmOnlyForAShortfallWithANegativeGuard) {
         offer.price = c.category == Category::RealEstate ? c.cost * 10 : c.cost;
         offer.cashRequired = c.cost;
         t.state.cash = c.cash;
-        t.state.cashAlarmGuard = c.guard;
-        checkCashRequired(t.game, offer);
-        EXPECT_EQ(t.state.cashAfterCost, c.cashAfterCost);
-        EXPECT_EQ(t.speaker.music().size(), c.alarm ? 2u : 0u);
+        EXPECT_EQ(checkCashRequired(t.game, offer), c.covered);
+        EXPECT_EQ(t.speaker.music().size(), c.covered ? 0u : 2u);
         EXPECT_EQ(t.state.cash, c.cash);
     }
 }

@@ -1,12 +1,12 @@
-#include "reports/final_summary.h"
+#include "subsystems/reports/final_summary.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "app/game_flow.h"
 #include "report_support.h"
+#include "subsystems/reports/score_file.h"
 #include "support/case_name.h"
 #include "support/test_game.h"
 
@@ -21,7 +21,8 @@ using test::dumpScreen;
 struct Summary {
     test::TestGame t;
     test::WatchingKeyboard keys{t.screen};
-    Game game{t.screen, keys, t.speaker, t.clock, t.random, t.game.scoresPath};
+    Game game{t.screen, keys, t.speaker, t.clock, t.random};
+    ScoreFile scores{t.scoresPath};
 
     // The colours in force are those the economy update's key wait leaves.
     explicit Summary(bool colour) {
@@ -32,14 +33,14 @@ struct Summary {
             t.screen.setColours(7, 0);
         }
     }
-    // Plays out the summary and returns the screen at its own key wait (the one before the
-    // table's). A net worth of 0 or less never enters the table; a larger one needs initials.
+    // Plays out the summary and returns the screen at its own key wait, its last. A net worth
+    // of 0 or less never enters the table; a larger one needs initials.
     const Screen& show(float netWorth = 0) {
         game.state.netWorth = netWorth;
-        keys.keys.type(netWorth > 0 ? "INI  " : "  ");
-        EXPECT_THROW(showFinalSummary(game), GameEnded);
+        keys.keys.type(netWorth > 0 ? "INI " : " ");
+        EXPECT_EQ(showFinalSummary(game, scores), ScoreNotice::None);
         EXPECT_EQ(keys.keys.remaining(), 0u);
-        return keys.seen.at(keys.seen.size() - 2);
+        return keys.seen.back();
     }
 };
 
@@ -80,7 +81,7 @@ TEST(FinalSummary, DrawsTheChartAroundTheColumns) {
     Summary summary(true);
     for (int year = 1; year <= 20; ++year)
         summary.game.state.netWorthHistory[static_cast<std::size_t>(year)] = 100000.0f * year;
-    const Screen& s = summary.show(812345.67f);
+    const Screen& s = summary.show(812345);
     EXPECT_EQ(s.text(1, 1, 10), "CAPITALIUM");
     EXPECT_EQ(coloursAt(s, 1, 1), (CellColours{9, 0}));
     EXPECT_EQ(s.text(1, 70, 10), "CAPITALIUM");
@@ -88,7 +89,6 @@ TEST(FinalSummary, DrawsTheChartAroundTheColumns) {
     EXPECT_EQ(coloursAt(s, 1, 29), (CellColours{10, 0}));
     EXPECT_EQ(s.text(3, 36, 9), "$ 812345 ");
     EXPECT_EQ(coloursAt(s, 3, 36), (CellColours{10, 0}));
-    EXPECT_EQ(summary.game.state.netWorth, 812345.0f);
     EXPECT_EQ(s.text(4, 4, 7), "Dollars");
     EXPECT_EQ(coloursAt(s, 4, 4), (CellColours{15, 0}));
 
@@ -149,16 +149,15 @@ TEST(FinalSummary, MonochromeChangesOnlyTheCells) {
 TEST(FinalSummary, AQualifyingNetWorthAsksForInitialsBeforeThePrompt) {
     Summary summary(true);
     summary.game.state.netWorth = 450000;
-    summary.keys.keys.type("ABC  ");
-    EXPECT_THROW(showFinalSummary(summary.game), GameEnded);
-    ASSERT_EQ(summary.keys.seen.size(), 5u);
+    summary.keys.keys.type("ABC ");
+    EXPECT_EQ(showFinalSummary(summary.game, summary.scores), ScoreNotice::None);
+    ASSERT_EQ(summary.keys.seen.size(), 4u);
     EXPECT_EQ(summary.keys.seen[0].text(25, 16, 12), "HIGH SCORE !");
     // The prompt blanks the initials line.
     const Screen& prompt = summary.keys.seen[3];
     EXPECT_EQ(prompt.text(25, 1, 80), std::string(14, ' ') +
                                           "             PRESS ANY KEY TO CONTINUE            " +
                                           std::string(16, ' '));
-    EXPECT_EQ(summary.keys.seen[4].text(6, 32, 17), "HIGHEST NET WORTH");
 }
 
 }  // namespace

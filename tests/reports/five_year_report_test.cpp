@@ -1,4 +1,4 @@
-#include "reports/five_year_report.h"
+#include "subsystems/reports/five_year_report.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/game.h"
+#include "kernel/game.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -86,7 +86,7 @@ TEST(FiveYearReport, AfterYear10ShowsYears6To10WithTheirColours) {
         const int row = 3 + 3 * bar;
         const int year = 5 + bar;
         const int end = 4 + 2 * year;  // year units of 20,000, doubled
-        EXPECT_EQ(s.text(row, 5, 3), " " + std::to_string(year) + (year < 10 ? " " : ""));
+        EXPECT_EQ(s.text(row, 5, 3), ' ' + std::to_string(year) + (year < 10 ? " " : ""));
         EXPECT_EQ(coloursAt(s, row, end), bars[bar - 1]) << dumpScreen(s);
         EXPECT_EQ(coloursAt(s, row, end + 1), (CellColours{15, 0}));
     }

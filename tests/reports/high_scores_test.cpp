@@ -1,4 +1,4 @@
-#include "reports/high_scores.h"
+#include "subsystems/reports/high_scores.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,14 +11,25 @@
 #include <random>
 #include <string>
 
-#include "app/game_flow.h"
 #include "report_support.h"
-#include "reports/final_summary.h"
-#include "reports/score_file.h"
+#include "subsystems/reports/final_summary.h"
+#include "subsystems/reports/score_file.h"
 #include "support/test_game.h"
 
 namespace cap {
 namespace {
+
+// A completed game's end: the summary with its entry into the table, then the table itself.
+void summaryThenTable(Game& game, const std::filesystem::path& scores) {
+    ScoreFile store(scores);
+    const ScoreNotice notice = showFinalSummary(game, store);
+    showHighScoreTable(game, store, notice);
+}
+
+ScoreEntry enterInto(Game& game, const std::filesystem::path& scores) {
+    ScoreFile store(scores);
+    return enterHighScore(game, store);
+}
 
 using test::CellColours;
 using test::coloursAt;
@@ -30,7 +41,7 @@ using test::writeBytes;
 // A completed twenty-year game whose last year ended with the given net worth.
 struct Finish : ::testing::Test {
     test::TestGame t;
-    std::filesystem::path scores = t.game.scoresPath;
+    std::filesystem::path scores = t.scoresPath;
 
     void startFrom(const std::string& name) { std::filesystem::copy_file(fixture(name), scores); }
 
@@ -39,7 +50,7 @@ struct Finish : ::testing::Test {
         t.state.netWorth = netWorth;
         t.state.netWorthHistory[20] = netWorth;
         t.keys.type(keys);
-        EXPECT_THROW(showFinalSummary(t.game), GameEnded) << dumpScreen(t.screen);
+        summaryThenTable(t.game, scores);
         EXPECT_EQ(t.keys.remaining(), 0u) << "keys left unread";
     }
 
@@ -104,7 +115,7 @@ TEST_F(Finish, EmptyTableAndNoGainAsksNothingAndShowsTenEmptyLines) {
         finish(netWorth, "  ");
         EXPECT_EQ(readBytes(scores), "") << "created empty, never written";
         for (int r = 1; r <= 9; ++r)
-            EXPECT_EQ(tableLine(r), " " + std::to_string(r) + "        ................   0");
+            EXPECT_EQ(tableLine(r), ' ' + std::to_string(r) + "        ................   0");
         EXPECT_EQ(tableLine(10), " 10        ................   0");
     }
 }
@@ -141,10 +152,10 @@ TEST_F(Finish, MonochromeTableIsWhiteOnBlack) {
 TEST(HighScorePrompt, AsksOnRow25AndEchoesEachKey) {
     test::TestGame t;
     test::WatchingKeyboard keys(t.screen);
-    Game game(t.screen, keys, t.speaker, t.clock, t.random, t.game.scoresPath);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
     game.state.netWorth = 250000.9f;
     keys.keys.type("X\rZ");
-    EXPECT_EQ(enterHighScore(game), ScoreNotice::None);
+    EXPECT_EQ(enterInto(game, t.scoresPath).notice, ScoreNotice::None);
     EXPECT_EQ(game.state.netWorth, 250000.0f);
 
     ASSERT_EQ(keys.seen.size(), 3u);
@@ -160,7 +171,7 @@ TEST(HighScorePrompt, AsksOnRow25AndEchoesEachKey) {
     EXPECT_EQ(t.screen.foreground(), 15);
     EXPECT_EQ(t.screen.background(), 0);
 
-    const ScoreImage image = readScoreTable(t.game.scoresPath).image;
+    const ScoreImage image = readScoreTable(t.scoresPath).image;
     const HighScoreRecord top = image.read(1);
     EXPECT_EQ(std::string(top.initialsField.begin(), top.initialsField.end()), "X Z  ");
     EXPECT_EQ(top.score(), 250000.0);
@@ -180,8 +191,8 @@ TEST(HighScorePrompt, ExtendedKeysKeepBothCodesCutToFiveBytes) {
         t.state.netWorth = 1000;
         for (const Key& key : c.keys)
             t.keys.press(key);
-        enterHighScore(t.game);
-        const HighScoreRecord top = readScoreTable(t.game.scoresPath).image.read(1);
+        enterInto(t.game, t.scoresPath);
+        const HighScoreRecord top = readScoreTable(t.scoresPath).image.read(1);
         EXPECT_EQ(std::string(top.initialsField.begin(), top.initialsField.end()), c.stored);
     }
 }
@@ -196,10 +207,10 @@ TEST_F(Finish, ExtendedKeyInitialsShowAsBlanksWhereTheZeroCodeIs) {
 // against the table as another game has just left it.
 TEST(HighScoreRace, AnotherGameFinishingDuringTheTypingIsKeptAndRankedAbove) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     std::filesystem::copy_file(fixture("three.in"), path);
     test::WatchingKeyboard keys(t.screen);
-    Game game(t.screen, keys, t.speaker, t.clock, t.random, path);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
     bool lockWasFree = false;
     keys.onWait = [&](std::size_t wait) {
         if (wait != 1) return;
@@ -211,7 +222,7 @@ TEST(HighScoreRace, AnotherGameFinishingDuringTheTypingIsKeptAndRankedAbove) {
     };
     game.state.netWorth = 920000;
     keys.keys.type("ME ");
-    EXPECT_EQ(enterHighScore(game), ScoreNotice::None);
+    EXPECT_EQ(enterInto(game, path).notice, ScoreNotice::None);
     EXPECT_TRUE(lockWasFree);
 
     const ScoreImage image = readScoreTable(path).image;
@@ -234,43 +245,120 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 
 class UnsavableFile : public Finish, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(UnsavableFile, GameGoesOnAndThePlayerIsTold) {
+// The table cannot take the score, and the game finds that out before asking: row 25 of the
+// summary says so with the key prompt, no initials are read, and the table screen tells why.
+// A regular file at the score path is left byte for byte.
+TEST_P(UnsavableFile, ThePlayerIsToldInsteadOfAskedForInitials) {
     const FaultCase& c = GetParam();
     scores = t.folder / "table" / "SCARE";
-    t.game.scoresPath = scores;
     c.make(scores);
-    finish(640000, "QQQ  ");
-    EXPECT_EQ(t.screen.rowText(22).find(c.notice) != std::string::npos, true)
-        << dumpScreen(t.screen);
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(scores, error);
+    const std::string before = regular ? readBytes(scores) : "";
+
+    test::WatchingKeyboard keys(t.screen);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
+    game.state.netWorth = 640000;
+    keys.keys.type("  ");
+    summaryThenTable(game, scores);
+    EXPECT_EQ(keys.keys.remaining(), 0u);
+    ASSERT_EQ(keys.seen.size(), 2u) << "initials were asked for";
+
+    const Screen& summary = keys.seen[0];
+    EXPECT_EQ(summary.rowText(25),
+              "  HIGH SCORE ! NOT SAVED.  PRESS ANY KEY TO CONTINUE" + std::string(28, ' '));
+    EXPECT_EQ(coloursAt(summary, 25, 3), (CellColours{31, 0}));
+    EXPECT_EQ(coloursAt(summary, 25, 16), (CellColours{15, 0}));
+    EXPECT_EQ(coloursAt(summary, 25, 28), (CellColours{15, 0}));
+    EXPECT_EQ(summary.cursorRow(), 25);
+    EXPECT_EQ(summary.cursorColumn(), 54);
+
+    const std::string notice = c.notice;
+    EXPECT_EQ(t.screen.rowText(22), std::string((80 - notice.size()) / 2, ' ') + notice +
+                                        std::string((81 - notice.size()) / 2, ' '));
     EXPECT_EQ(t.screen.misplacedWrites(), 0);
     EXPECT_EQ(tableLine(1), " 1        ................   0");
+    if (regular) {
+        EXPECT_EQ(readBytes(scores), before);
+    }
+}
+
+void makeFolder(const std::filesystem::path& scores) {
+    std::filesystem::create_directories(scores.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnsavableFile,
-    ::testing::Values(FaultCase{"ScoresPathIsADirectory",
-                                [](const std::filesystem::path& scores) {
-                                    std::filesystem::create_directories(scores / "inside");
-                                },
-                                "YOUR SCORE WAS NOT SAVED"},
-                      FaultCase{"FolderIsMissing", [](const std::filesystem::path&) {},
-                                "YOUR SCORE WAS NOT SAVED"},
-                      FaultCase{"FolderIsAFile",
-                                [](const std::filesystem::path& scores) {
-                                    writeBytes(scores.parent_path(), "not a folder");
-                                },
-                                "YOUR SCORE WAS NOT SAVED"}),
+    ::testing::Values(
+        FaultCase{"ScoresPathIsADirectory",
+                  [](const std::filesystem::path& scores) {
+                      std::filesystem::create_directories(scores / "inside");
+                  },
+                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+        FaultCase{"FolderIsMissing", [](const std::filesystem::path&) {},
+                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+        FaultCase{"FolderIsAFile",
+                  [](const std::filesystem::path& scores) {
+                      writeBytes(scores.parent_path(), "not a folder");
+                  },
+                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+        FaultCase{"ReadOnlyTable",
+                  [](const std::filesystem::path& scores) {
+                      makeFolder(scores);
+                      writeBytes(scores, std::string(scoreRecordSize, '\0'));
+                      std::filesystem::permissions(scores, std::filesystem::perms(0444));
+                  },
+                  "THE HIGH-SCORE FILE IS READ-ONLY: YOUR SCORE WAS NOT SAVED"},
+        FaultCase{"TextFile",
+                  [](const std::filesystem::path& scores) {
+                      makeFolder(scores);
+                      writeBytes(scores, "Shopping: 4 lemons, 26 eggs and some flour.\n");
+                  },
+                  "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED"},
+        FaultCase{"LinkOfAnotherUser",
+                  [](const std::filesystem::path& scores) {
+                      makeFolder(scores);
+                      std::filesystem::create_symlink(fixture("three.in"), scores);
+                      ASSERT_EQ(::lchown(scores.c_str(), 4242, 4242), 0) << "needs root";
+                  },
+                  "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Other games fill the table with better results while the player types: the entry no longer
+// ranks, and the table screen says so rather than leaving the player to look for it.
+TEST(HighScoreRace, AnEntryPushedOutWhileTypingIsExplained) {
+    test::TestGame t;
+    const auto path = t.scoresPath;
+    test::WatchingKeyboard keys(t.screen);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
+    keys.onWait = [&](std::size_t wait) {
+        if (wait != 2) return;
+        for (int n = 1; n <= scoreTableLength; ++n)
+            ASSERT_EQ(saveScore(path, 900000.0f + static_cast<float>(n), "RIV"),
+                      SaveOutcome::Saved);
+    };
+    game.state.netWorth = 640000;
+    game.state.netWorthHistory[20] = 640000;
+    keys.keys.type("ME   ");
+    summaryThenTable(game, path);
+    EXPECT_EQ(t.screen.text(22, 8, 66),
+              "OTHER GAMES FILLED THE TABLE MEANWHILE: YOUR SCORE NO LONGER RANKS");
+    EXPECT_EQ(readScoreTable(path).image.read(10).score(), 900001.0);
+}
 
 TEST_F(Finish, ADirectoryNamedLikeTheTableIsLeftAloneAfterABankruptcyToo) {
     std::filesystem::create_directory(scores);
     t.state.netWorth = -1;
     t.keys.type(" ");
-    EXPECT_THROW(showHighScoreTable(t.game), GameEnded);
+    ScoreFile store(scores);
+    showHighScoreTable(t.game, store);
     EXPECT_NE(t.screen.rowText(22).find("COULD NOT BE READ"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(scores));
 }
 
+// Noise is no table: it is left byte for byte, no initials are asked and none of it shows as
+// a result. The same noise in the table's layout (score fields padded with blanks) is a table
+// whatever its scores and initials: the entry goes in and the bytes beyond the table stay.
 TEST_F(Finish, RandomBytesNeitherCrashNorLoseTheTail) {
     std::mt19937 engine(99);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -278,6 +366,16 @@ TEST_F(Finish, RandomBytesNeitherCrashNorLoseTheTail) {
         std::string noise(1280 + static_cast<std::size_t>(round) * 7, '\0');
         for (char& ch : noise)
             ch = static_cast<char>(byte(engine));
+        std::filesystem::remove(scores);
+        writeBytes(scores, noise);
+        finish(3e6f, "  ");
+        EXPECT_EQ(readBytes(scores), noise);
+        EXPECT_EQ(tableLine(1), " 1        ................   0");
+        EXPECT_NE(t.screen.rowText(22).find("NOT A HIGH-SCORE TABLE"), std::string::npos);
+
+        for (std::size_t record = 0; record < scoreTableLength; ++record)
+            noise.replace(record * scoreRecordSize + 4, scoreFieldSize - 4, scoreFieldSize - 4,
+                          ' ');
         std::filesystem::remove(scores);
         writeBytes(scores, noise);
         const bool enters = rankScore(readScoreTable(scores).image, 3e6f).has_value();

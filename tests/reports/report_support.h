@@ -5,43 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
+#include "platform/screen.h"
 #include "support/scripted_services.h"
+#include "support/watching_services.h"
 
 namespace cap::test {
-
-// Scripted keys that also keep a copy of the screen as the player sees it at every key wait,
-// and can run a check (or a rival game) at that moment.
-class WatchingKeyboard : public Keyboard {
-  public:
-    explicit WatchingKeyboard(const Screen& screen) : screen_(screen) {}
-    Key readKey() override {
-        seen.push_back(screen_);
-        if (onWait) onWait(seen.size());
-        return keys.readKey();
-    }
-
-    ScriptedKeyboard keys;
-    std::vector<Screen> seen;
-    std::function<void(std::size_t)> onWait;
-
-  private:
-    const Screen& screen_;
-};
-
-// A clock whose pauses record the screen shown during them.
-class WatchingClock : public FixedClock {
-  public:
-    explicit WatchingClock(const Screen& screen) : screen_(screen) {}
-    void pause(double seconds) override {
-        FixedClock::pause(seconds);
-        seen.push_back(screen_);
-    }
-    std::vector<Screen> seen;
-
-  private:
-    const Screen& screen_;
-};
 
 inline std::string fixture(const std::string& name) {
     return std::string(CAPITALIUM_FIXTURES) + "/scores/" + name;

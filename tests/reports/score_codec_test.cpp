@@ -1,4 +1,4 @@
-#include "reports/score_codec.h"
+#include "subsystems/reports/score_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,17 @@
-#include "reports/score_file.h"
+#include "subsystems/reports/score_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -72,9 +76,10 @@ TEST(ScoreImage, InsertionTouchesNothingAboveItsPosition) {
 
 TEST(ScoreFile, AMissingFileIsCreatedEmptyAndReadsAsEmptySlots) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     const ScoreTableRead missing = readScoreTable(path);
     EXPECT_TRUE(missing.readable);
+    EXPECT_EQ(missing.check.state, ScoreFileState::Replaceable);
     EXPECT_EQ(missing.image.read(1).score(), 0.0);
     createScoreFileIfMissing(path);
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
@@ -85,7 +90,7 @@ TEST(ScoreFile, AMissingFileIsCreatedEmptyAndReadsAsEmptySlots) {
 
 TEST(ScoreFile, NothingIsWrittenWhenTheScoreDoesNotRank) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     std::filesystem::copy_file(fixture("full.in"), path);
     EXPECT_EQ(saveScore(path, 100000, "LOW"), SaveOutcome::NotRanked);
     EXPECT_EQ(readBytes(path), readBytes(fixture("full.in")));
@@ -95,9 +100,9 @@ TEST(ScoreFile, ALinkedTableIsReplacedAtItsTarget) {
     test::TestGame t;
     const auto target = t.folder / "real-table";
     std::filesystem::copy_file(fixture("full.in"), target);
-    std::filesystem::create_symlink("real-table", t.game.scoresPath);
-    EXPECT_EQ(saveScore(t.game.scoresPath, 2000000, "TOP"), SaveOutcome::Saved);
-    EXPECT_TRUE(std::filesystem::is_symlink(t.game.scoresPath));
+    std::filesystem::create_symlink("real-table", t.scoresPath);
+    EXPECT_EQ(saveScore(t.scoresPath, 2000000, "TOP"), SaveOutcome::Saved);
+    EXPECT_TRUE(std::filesystem::is_symlink(t.scoresPath));
     EXPECT_EQ(readBytes(target), readBytes(fixture("full_at_1.out")));
 }
 
@@ -115,7 +120,7 @@ int inChild(Body body) {
 // old table stays byte for byte and no temporary file is left behind.
 TEST(ScoreFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     std::filesystem::copy_file(fixture("long.in"), path);  // 1573 bytes
     const std::string before = readBytes(path);
     for (rlim_t limit : {0, 700, 1280, 1500}) {
@@ -138,7 +143,7 @@ TEST(ScoreFile, AWriteThatFailsHalfWayLeavesTheOldFile) {
 // against what the others have already written.
 TEST(ScoreFile, GamesFinishingAtOnceAllLand) {
     test::TestGame t;
-    const auto path = t.game.scoresPath;
+    const auto path = t.scoresPath;
     constexpr int games = 8;
     for (int round = 0; round < 3; ++round) {
         std::filesystem::remove(path);
@@ -174,9 +179,258 @@ TEST(ScoreFile, GamesFinishingAtOnceAllLand) {
             EXPECT_EQ(image.read(position).score(), 100000.0 * (n + 1)) << "position " << position;
             const HighScoreRecord record = image.read(position);
             EXPECT_EQ(std::string(record.initialsField.begin(), record.initialsField.end()),
-                      "G" + std::to_string(n) + "   ");
+                      'G' + std::to_string(n) + "   ");
         }
         EXPECT_EQ(image.read(games + 1).score(), 0.0);
+    }
+}
+
+// Runs `body` as a player without root's powers over files: as root, in a child that has
+// become the unprivileged user "nobody"; otherwise in a child as the user who runs the tests.
+// Returns the child's exit status (the body's result), or 100 + the signal that ended it.
+template <typename Body>
+int asPlayer(Body body) {
+    return inChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 99;
+        return body();
+    });
+}
+
+int outcomeCode(SaveOutcome outcome) {
+    return static_cast<int>(outcome);
+}
+
+const std::string precious = "Dear diary, nothing here is a high-score table.\n";
+
+struct RefusalCase {
+    const char* name;
+    // Puts something at the score path (in `folder`), returns the file the save must leave
+    // alone byte for byte.
+    std::filesystem::path (*make)(const std::filesystem::path& folder);
+    SaveOutcome outcome;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+// Whatever is refused is left byte for byte, with its permissions, and no lock or temporary
+// file appears beside it or beside the score path.
+TEST_P(SaveRefusal, LeavesTheFileAsItWas) {
+    const RefusalCase& c = GetParam();
+    test::TestGame t;
+    const std::filesystem::path kept = c.make(t.folder);
+    const std::string before = readBytes(kept);
+    const auto permissions = std::filesystem::status(kept).permissions();
+    const auto listing = folderListing(t.folder);
+    const auto keptListing = folderListing(kept.parent_path());
+
+    EXPECT_EQ(saveScore(t.scoresPath, 2000000, "TOP"), c.outcome);
+    EXPECT_EQ(readBytes(kept), before);
+    EXPECT_EQ(std::filesystem::status(kept).permissions(), permissions);
+    EXPECT_EQ(folderListing(t.folder), listing);
+    EXPECT_EQ(folderListing(kept.parent_path()), keptListing);
+}
+
+std::filesystem::path scoresIn(const std::filesystem::path& folder) {
+    return folder / "SCARE";
+}
+
+std::filesystem::path withBytes(const std::filesystem::path& folder, const std::string& bytes) {
+    writeBytes(scoresIn(folder), bytes);
+    return scoresIn(folder);
+}
+
+// A table whose seventh record has lost its blanks: one bad record is enough.
+std::string tableWithABadRecord() {
+    std::string bytes = readBytes(fixture("full.in"));
+    bytes[6 * scoreRecordSize + 17] = 'x';
+    return bytes;
+}
+
+// A file elsewhere that a link at the score path points at.
+std::filesystem::path linkedFrom(const std::filesystem::path& folder, const std::string& bytes,
+                                 uid_t linkOwner) {
+    const auto target = folder / "private" / "precious.txt";
+    std::filesystem::create_directories(target.parent_path());
+    writeBytes(target, bytes);
+    std::filesystem::create_symlink(target, scoresIn(folder));
+    if (::lchown(scoresIn(folder).c_str(), linkOwner, linkOwner) != 0)
+        ADD_FAILURE() << "lchown needs root: " << std::strerror(errno);
+    return target;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveRefusal,
+    ::testing::Values(
+        RefusalCase{"TextFile", [](const auto& folder) { return withBytes(folder, precious); },
+                    SaveOutcome::NotATable},
+        RefusalCase{"OneRecordOutOfLayout",
+                    [](const auto& folder) { return withBytes(folder, tableWithABadRecord()); },
+                    SaveOutcome::NotATable},
+        RefusalCase{"CutInsideAScoreField",
+                    [](const auto& folder) {
+                        return withBytes(folder, readBytes(fixture("full.in")).substr(0, 140));
+                    },
+                    SaveOutcome::NotATable},
+        RefusalCase{"TooShortForAScoreField",
+                    [](const auto& folder) { return withBytes(folder, "hi\n"); },
+                    SaveOutcome::NotATable},
+        RefusalCase{"LinkOfAnotherUserToAText",
+                    [](const auto& folder) { return linkedFrom(folder, precious, 4242); },
+                    SaveOutcome::NotATable},
+        // Even a real table behind someone else's link stays as it is.
+        RefusalCase{"LinkOfAnotherUserToATable",
+                    [](const auto& folder) {
+                        return linkedFrom(folder, readBytes(fixture("full.in")), 4242);
+                    },
+                    SaveOutcome::NotATable},
+        RefusalCase{"OwnLinkToAText",
+                    [](const auto& folder) { return linkedFrom(folder, precious, ::geteuid()); },
+                    SaveOutcome::NotATable},
+        RefusalCase{"ReadOnlyTable",
+                    [](const auto& folder) {
+                        const auto path = withBytes(folder, readBytes(fixture("full.in")));
+                        std::filesystem::permissions(path, std::filesystem::perms(0444));
+                        return path;
+                    },
+                    SaveOutcome::ReadOnly}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A file with records in the table's layout, whatever the records hold, is a table.
+TEST(ScoreFile, OnlyTheTablesLayoutIsNeeded) {
+    std::string zeros(3 * scoreRecordSize, '\0');
+    std::string odd = readBytes(fixture("full.in"));
+    odd[2 * scoreRecordSize + 2] = '\xFF';    // any score bytes
+    odd[2 * scoreRecordSize + 31] = '\x01';   // any initials
+    odd[2 * scoreRecordSize + 100] = '\x7F';  // anything in the rest
+    const std::string starts[] = {"", zeros, readBytes(fixture("short.in")), odd};
+    for (const std::string& start : starts) {
+        test::TestGame t;
+        writeBytes(t.scoresPath, start);
+        EXPECT_EQ(saveScore(t.scoresPath, 1e7f, "TOP"), SaveOutcome::Saved) << start.size();
+        EXPECT_EQ(readScoreTable(t.scoresPath).image.read(1).score(), 1e7);
+    }
+}
+
+// A dangling link of another user leads nowhere: nothing is created at its target.
+TEST(ScoreFile, AForeignDanglingLinkCreatesNothing) {
+    test::TestGame t;
+    const auto target = t.folder / "private" / "planted";
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::create_symlink(target, t.scoresPath);
+    ASSERT_EQ(::lchown(t.scoresPath.c_str(), 4242, 4242), 0) << "lchown needs root";
+    createScoreFileIfMissing(t.scoresPath);
+    EXPECT_EQ(readScoreTable(t.scoresPath).check.state, ScoreFileState::ForeignLink);
+    EXPECT_EQ(saveScore(t.scoresPath, 2000000, "TOP"), SaveOutcome::NotATable);
+    EXPECT_TRUE(std::filesystem::is_empty(target.parent_path()));
+}
+
+struct PlayerCase {
+    const char* name;
+    mode_t folderMode;
+    uid_t tableOwner;  // the owner of the table and of a lock file left by an earlier game
+    SaveOutcome outcome;
+};
+
+void PrintTo(const PlayerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveAsPlayer : public ::testing::TestWithParam<PlayerCase> {};
+
+// A player who may write the table but not create a file in its folder is told so, and the
+// table stays as it was: it is never written in place, where a save cut short would leave
+// half a table. A shared folder (sticky, like the system's temporary folder) works for the
+// table's owner and refuses everyone else, whom the kernel would not let rename over it.
+TEST_P(SaveAsPlayer, SavesWhereTheFolderLetsTheTableBeReplaced) {
+    const PlayerCase& c = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to set up files of two users";
+    test::TestGame t;
+    const auto folder = t.folder / "shared";
+    const auto path = folder / "SCARE";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(fixture("full.in"), path);
+    writeBytes(scoreLockPath(path), "");
+    ::chmod(path.c_str(), 0666);
+    ::chmod(scoreLockPath(path).c_str(), 0644);
+    ASSERT_EQ(::chown(path.c_str(), c.tableOwner, c.tableOwner), 0);
+    ASSERT_EQ(::chown(scoreLockPath(path).c_str(), c.tableOwner, c.tableOwner), 0);
+    ::chmod(t.folder.c_str(), 0755);
+    ::chmod(folder.c_str(), c.folderMode);
+
+    const int outcome = asPlayer([&] { return outcomeCode(saveScore(path, 2000000, "TOP")); });
+    EXPECT_EQ(outcome, outcomeCode(c.outcome));
+    const std::string expected =
+        readBytes(fixture(c.outcome == SaveOutcome::Saved ? "full_at_1.out" : "full.in"));
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(folderListing(folder), (std::vector<std::string>{"SCARE", "SCARE.lock"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SaveAsPlayer,
+    ::testing::Values(PlayerCase{"ReadOnlyFolder", 0555, 0, SaveOutcome::FolderReadOnly},
+                      PlayerCase{"SharedFolderOthersTable", 01777, 0, SaveOutcome::FolderReadOnly},
+                      PlayerCase{"SharedFolderOwnTableOthersLock", 01777, 65534,
+                                 SaveOutcome::Saved}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Not a file at all: nothing is opened, and no lock file appears beside it or inside it.
+TEST(ScoreFile, NoLockBesideAPipeOrInsideAFolder) {
+    test::TestGame t;
+    const auto pipe = t.folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const auto folder = t.folder / "folder";
+    std::filesystem::create_directory(folder);
+    for (const std::filesystem::path& path : {pipe, folder, folder / "", folder / "."}) {
+        const ScoreTableRead read = readScoreTable(path);
+        EXPECT_FALSE(read.readable) << path;
+        EXPECT_EQ(read.check.state, ScoreFileState::NotAFile) << path;
+        EXPECT_EQ(saveScore(path, 2000000, "TOP"), SaveOutcome::Failed) << path;
+    }
+    EXPECT_EQ(folderListing(t.folder), (std::vector<std::string>{"folder", "pipe"}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// What killed saves left behind goes at the next save, whether it ranks or not; files that
+// only look alike stay.
+TEST(ScoreFile, LeftoverTemporaryFilesAreRemovedByTheNextSave) {
+    test::TestGame t;
+    const auto path = t.scoresPath;
+    std::filesystem::copy_file(fixture("full.in"), path);
+    const std::vector<std::string> others = {"SCARE.new-", "SCARE.new-12x", "SCARE.newer",
+                                             "OTHER.new-77", "SCARE.lock"};
+    for (const std::string& name : others)
+        writeBytes(t.folder / name, "keep");
+    for (const float score : {100000.0f, 2000000.0f}) {
+        writeBytes(scoreTemporaryPath(path, 4242), "half a table");
+        writeBytes(scoreTemporaryPath(path, 7), "");
+        saveScore(path, score, "TOP");
+        std::vector<std::string> expected = others;
+        expected.push_back("SCARE");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(folderListing(t.folder), expected) << score;
+    }
+    EXPECT_EQ(readBytes(path), readBytes(fixture("full_at_1.out")));
+}
+
+// Every legal file name can hold the table: the names of its lock and temporary files never
+// pass the 255 bytes a name may have, and two long names alike but for their ends keep apart.
+TEST(ScoreFile, NamesUpToTheLongestLegalOneAreSaved) {
+    test::TestGame t;
+    for (const std::size_t length : {240u, 245u, 246u, 250u, 255u}) {
+        const auto path = t.folder / std::string(length, 'n');
+        const auto twin = t.folder / (std::string(length - 1, 'n') + "t");
+        for (const auto& name : {scoreLockPath(path), scoreTemporaryPath(path, 4294967295)})
+            EXPECT_LE(name.filename().string().size(), 255u) << length;
+        EXPECT_NE(scoreLockPath(path), scoreLockPath(twin));
+        // The twin's leftover is not this table's to remove.
+        writeBytes(scoreTemporaryPath(twin, 4242), "the twin's");
+        EXPECT_EQ(saveScore(path, 2000000, "TOP"), SaveOutcome::Saved) << length;
+        EXPECT_EQ(readScoreTable(path).image.read(1).score(), 2000000.0) << length;
+        EXPECT_TRUE(std::filesystem::exists(scoreTemporaryPath(twin, 4242))) << length;
     }
 }
 

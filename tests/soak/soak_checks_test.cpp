@@ -10,9 +10,9 @@
 #include <ostream>
 #include <string>
 
-#include "app/game.h"
-#include "reports/score_file.h"
+#include "kernel/game.h"
 #include "soak_support.h"
+#include "subsystems/reports/score_file.h"
 #include "support/test_game.h"
 
 namespace cap::soak {
@@ -97,12 +97,7 @@ const AccountFault accountFaults[] = {
     AccountFault{
         "anInfiniteOffer",
         [](test::TestGame& g) { g.state.offers[3].ncf = std::numeric_limits<float>::infinity(); },
-        "offers[3].ncf"},
-    AccountFault{"anInfiniteWorkingHolding",
-                 [](test::TestGame& g) {
-                     g.state.currentHolding.downPayment = -std::numeric_limits<float>::infinity();
-                 },
-                 "currentHolding.downPayment"}};
+        "offers[3].ncf"}};
 
 INSTANTIATE_TEST_SUITE_P(Faults, YearEndCheck, ::testing::ValuesIn(accountFaults),
                          [](const auto& param) { return std::string(param.param.label); });
@@ -137,7 +132,7 @@ TEST(YearEndCheck, WithoutHoldingsAllowsWhatTheSalesLeftBehind) {
 class ScoreFileCheck : public ::testing::Test {
   protected:
     void write(const ScoreImage& image) {
-        std::ofstream out(t.game.scoresPath, std::ios::binary);
+        std::ofstream out(t.scoresPath, std::ios::binary);
         out.write(reinterpret_cast<const char*>(image.bytes.data()),
                   static_cast<std::streamsize>(image.bytes.size()));
     }
@@ -145,10 +140,10 @@ class ScoreFileCheck : public ::testing::Test {
 };
 
 TEST_F(ScoreFileCheck, AcceptsAMissingFileAndATableTheGameWrote) {
-    EXPECT_EQ(checkScoreFile(t.game.scoresPath), "");
-    ASSERT_EQ(saveScore(t.game.scoresPath, 812345, "SP "), SaveOutcome::Saved);
-    ASSERT_EQ(saveScore(t.game.scoresPath, 1500000, "AB "), SaveOutcome::Saved);
-    EXPECT_EQ(checkScoreFile(t.game.scoresPath), "");
+    EXPECT_EQ(checkScoreFile(t.scoresPath), "");
+    ASSERT_EQ(saveScore(t.scoresPath, 812345, "SP "), SaveOutcome::Saved);
+    ASSERT_EQ(saveScore(t.scoresPath, 1500000, "AB "), SaveOutcome::Saved);
+    EXPECT_EQ(checkScoreFile(t.scoresPath), "");
 }
 
 TEST_F(ScoreFileCheck, RefusesScoresOutOfOrderOrNotWholeOrNegative) {
@@ -160,7 +155,7 @@ TEST_F(ScoreFileCheck, RefusesScoresOutOfOrderOrNotWholeOrNegative) {
         for (int r = 3; r <= scoreTableLength; ++r)
             image.write(r, HighScoreRecord{});
         write(image);
-        EXPECT_NE(checkScoreFile(t.game.scoresPath), "") << first << " then " << second;
+        EXPECT_NE(checkScoreFile(t.scoresPath), "") << first << " then " << second;
     }
 }
 
@@ -168,13 +163,13 @@ TEST_F(ScoreFileCheck, RefusesATableCutShort) {
     ScoreImage image;
     image.write(1, HighScoreRecord::entry(5000, "AAA"));
     write(image);
-    EXPECT_NE(checkScoreFile(t.game.scoresPath), "");
+    EXPECT_NE(checkScoreFile(t.scoresPath), "");
 }
 
 TEST(GameWatcher, StopsAtAWriteOutsideTheScreen) {
     test::TestGame t;
     GameWatcher watcher;
-    watcher.attach(t.game);
+    watcher.attach(t.game, t.scoresPath);
     watcher.look();
     t.screen.write(26, 1, "X");
     EXPECT_THROW(watcher.look(), SoakFault);
@@ -183,7 +178,7 @@ TEST(GameWatcher, StopsAtAWriteOutsideTheScreen) {
 TEST(GameWatcher, ChecksTheAccountWhenTheYearHasMovedOn) {
     test::TestGame t;
     GameWatcher watcher;
-    watcher.attach(t.game);
+    watcher.attach(t.game, t.scoresPath);
     watcher.look();
     settle(t);
     t.state.netWorth += 100;

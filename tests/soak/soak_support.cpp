@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "reports/score_file.h"
+#include "subsystems/reports/score_file.h"
 
 namespace cap::soak {
 namespace {
@@ -175,9 +175,7 @@ std::string checkFinite(const Game& game) {
                                                     {"climateFactor", s.economy.climateFactor},
                                                     {"certainty", s.economy.certainty},
                                                     {"primeRate", s.economy.primeRate},
-                                                    {"moneyMarketRate", s.economy.moneyMarketRate},
-                                                    {"cashAlarmGuard", s.cashAlarmGuard},
-                                                    {"cashAfterCost", s.cashAfterCost}};
+                                                    {"moneyMarketRate", s.economy.moneyMarketRate}};
     for (const auto& [name, value] : fields)
         checkNumber(report, name, value);
     for (std::size_t year = 0; year < s.netWorthHistory.size(); ++year)
@@ -185,7 +183,6 @@ std::string checkFinite(const Game& game) {
                     s.netWorthHistory[year]);
     for (std::size_t n = 1; n < s.offers.size(); ++n)
         checkOffer(report, "offers[" + std::to_string(n) + "]", s.offers[n]);
-    checkHolding(report, "currentHolding", s.currentHolding);
     const int rows = std::clamp(s.holdingCount, 0, Portfolio::capacity);
     for (int row = 1; row <= rows; ++row)
         checkHolding(report, "row " + std::to_string(row), game.portfolio.load(row));
@@ -270,7 +267,7 @@ void GameWatcher::look() {
     if (appeared & seenBankruptcy) ++bankruptcies_;
     if (appeared & seenHighScoreTable) {
         ++gamesFinished_;
-        const std::string fault = checkScoreFile(game.scoresPath);
+        const std::string fault = checkScoreFile(scores_);
         if (!fault.empty()) throw SoakFault("high-score file: " + fault);
     }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/game.h"
-#include "auto_player.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/speaker.h"
+#include "kernel/game.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+#include "support/auto_player.h"
 
 namespace cap::soak {
 
@@ -101,7 +101,11 @@ class CountingSpeaker : public Speaker {
 // table is shown) and notes the screens reached. Throws SoakFault on the first fault.
 class GameWatcher {
   public:
-    void attach(Game& game) { game_ = &game; }
+    // The game to watch and the high-score file it keeps its table in.
+    void attach(Game& game, std::filesystem::path scores) {
+        game_ = &game;
+        scores_ = std::move(scores);
+    }
     // Call at every look at the keyboard, before the key is chosen.
     void look();
 
@@ -116,6 +120,7 @@ class GameWatcher {
 
   private:
     Game* game_ = nullptr;
+    std::filesystem::path scores_;
     int lastYear_ = 1;
     double largestAmount_ = 0;     // the largest total or debt of this game so far
     long salesSinceTotalled_ = 0;  // sales since a year end last summed the holdings

@@ -18,10 +18,11 @@
 #include <random>
 #include <string>
 
-#include "app/game.h"
-#include "app/game_flow.h"
-#include "console/system_services.h"
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/system_services.h"
 #include "soak_support.h"
+#include "subsystems/reports/score_file.h"
 #include "support/scripted_services.h"
 
 namespace cap::soak {
@@ -42,9 +43,9 @@ class RandomKeyboard : public Keyboard {
     RandomKeyboard(std::uint64_t seed, long budget, bool collector)
         : engine_(seed), budget_(budget), collector_(collector) {}
 
-    void attach(Game& game) {
+    void attach(Game& game, const std::filesystem::path& scores) {
         game_ = &game;
-        watcher.attach(game);
+        watcher.attach(game, scores);
     }
 
     Key readKey() override {
@@ -135,12 +136,13 @@ TEST_P(Soak, RandomKeysKeepTheAccountTheScreenAndTheScoresSound) {
     CountingSpeaker speaker(screen);
     test::FixedClock clock;
     GameRandom random(clock, seed);
-    Game game(screen, keys, speaker, clock, random, folder.path() / "SCARE");
-    keys.attach(game);
+    Game game(screen, keys, speaker, clock, random);
+    ScoreFile scores(folder.path() / "SCARE");
+    keys.attach(game, scores.path());
 
     const auto started = std::chrono::steady_clock::now();
     try {
-        playForever(game);
+        playForever(game, scores);
     } catch (const InputClosed&) {
         // The budget is spent: the normal end of the run.
     } catch (const SoakFault& fault) {

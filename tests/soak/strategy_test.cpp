@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "app/game_flow.h"
-#include "console/system_services.h"
-#include "reports/score_file.h"
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/system_services.h"
 #include "soak_support.h"
+#include "subsystems/reports/score_file.h"
 #include "support/scripted_services.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,6 +33,9 @@
 namespace cap::soak {
 namespace {
 
+// Thrown by the player to leave a game early, as a player who stops and starts afresh would.
+struct CutShort {};
+
 // How the player invests and how long it plays.
 struct Style {
     // Buys only offers expected to gain, the best first; otherwise the first one it can pay.
@@ -41,7 +44,7 @@ struct Style {
     float reserve = 0;
     bool colour = true;
     bool alternatePalettes = false;  // colour in odd games, monochrome in even ones
-    // Ends a game at the menu of this year (0: never), as the high-score table would end it,
+    // Cuts a game short at the menu of this year (0: never),
     // except every fullGameEvery-th game, which runs to its own end.
     int cutAtYear = 0;
     long fullGameEvery = 1;
@@ -59,7 +62,7 @@ double expectedReturn(const Offer& o, int yearsLeft) {
     const double spread = realEstate ? 1.0 / std::max(1.0f, o.term) : 0.408;  // mean of 1/1..1/6
     const double move =
         o.marketValue * (o.upChance * o.upRate * 1.1 - o.downChance * o.downRate * 1.1) / 1e4;
-    const double cost = realEstate ? o.cashRequired : o.price;
+    const double cost = costOf(o);
     return (o.marketValue - o.price + (o.ncf + move * spread) * yearsLeft) / std::max(1.0, cost);
 }
 
@@ -67,9 +70,9 @@ class StrategyKeyboard : public Keyboard {
   public:
     StrategyKeyboard(Style style, long games) : style_(style), games_(games) {}
 
-    void attach(Game& game) {
+    void attach(Game& game, const std::filesystem::path& scores) {
         game_ = &game;
-        watcher.attach(game);
+        watcher.attach(game, scores);
     }
 
     Key readKey() override {
@@ -114,7 +117,7 @@ class StrategyKeyboard : public Keyboard {
             case Prompt::MenuChoice:
                 if (style_.cutAtYear > 0 && s.year >= style_.cutAtYear &&
                     gameNumber % style_.fullGameEvery != 0)
-                    endGame();
+                    throw CutShort{};
                 return type(menuChoice());
             case Prompt::SellAnswer:
                 return type(s.cash < 0 || reckless() ? "y\r" : "n\r");
@@ -145,8 +148,7 @@ class StrategyKeyboard : public Keyboard {
         for (int k = 1; k <= 3; ++k) {
             const Offer& offer = s.offers[static_cast<std::size_t>(k)];
             if (s.boughtOffer[static_cast<std::size_t>(k)] != 0) continue;
-            const float cost =
-                offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
+            const float cost = costOf(offer);
             if (s.cash - cost < style_.reserve) continue;
             if (reckless()) {
                 if (offer.loan > bestReturn) {
@@ -202,14 +204,22 @@ struct StrategyRun {
           keys(style, games),
           speaker(screen),
           random(clock, seed),
-          game(screen, keys, speaker, clock, random, folder.path() / "SCARE") {
-        keys.attach(game);
+          game(screen, keys, speaker, clock, random),
+          scores(folder.path() / "SCARE") {
+        keys.attach(game, scores.path());
     }
 
-    // Plays the games; returns the fault that stopped them, if any.
+    // Plays the games one after another, as the game's own loop does; returns the fault that
+    // stopped them, if any.
     std::string play() {
         try {
-            playForever(game);
+            for (;;) {
+                try {
+                    playGame(game, scores);
+                } catch (const CutShort&) {
+                    // The player had seen enough of this game: on to the next.
+                }
+            }
         } catch (const InputClosed&) {
             // The games are done.
         } catch (const SoakFault& fault) {
@@ -225,6 +235,7 @@ struct StrategyRun {
     test::FixedClock clock;
     GameRandom random;
     Game game;
+    ScoreFile scores;
 };
 
 struct Scene {
@@ -272,7 +283,7 @@ TEST(StrategyPlayer, ChosenSeedsReachEveryScreenOfTheGame) {
 
         // A completed game's final net worth heads the table of a fresh file; a bankrupt game
         // leaves the table empty.
-        const ScoreImage table = readScoreTable(run.game.scoresPath).image;
+        const ScoreImage table = run.scores.read().image;
         const HighScoreRecord first = table.read(1);
         if (seen & seenFinalSummary) {
             EXPECT_EQ(first.score(), std::trunc(run.game.state.netWorthHistory[20]));
@@ -285,8 +296,8 @@ TEST(StrategyPlayer, ChosenSeedsReachEveryScreenOfTheGame) {
     EXPECT_EQ(all, everyScreen) << "never seen: " << seenNames(everyScreen & ~all);
 }
 
-// A thousand games one after another in one process: most end at the year-3 menu, as the
-// high-score table would end them; every tenth runs to its own end, every twentieth recklessly,
+// A thousand games one after another in one process: most are cut short at the year-3 menu;
+// every tenth runs to its own end, every twentieth recklessly,
 // so that both the final summary and bankruptcy come round dozens of times. The
 // stack stands at the same depth at the start of the last game as at the first, and the memory
 // the process holds does not grow between game 100 and game 1000.

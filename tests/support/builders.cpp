@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "economy/rates.h"
+#include "subsystems/economy/rates.h"
+#include "subsystems/market/catalogue.h"
 
 namespace cap::test {
 
@@ -32,8 +33,15 @@ Offer securityOffer(Category category, int row, float price, float ncf) {
     return o;
 }
 
+int catalogueRowNamed(Category category, std::string_view name) {
+    for (int row = 1; row <= 10; ++row)
+        if (catalogue().name(category, row) == name) return row;
+    return 0;
+}
+
 Holding heldAtValue(std::string name, Category category, float value) {
     Holding h;
+    h.catalogueRow = catalogueRowNamed(category, name);
     h.name = std::move(name);
     h.category = category;
     h.marketValue = value;

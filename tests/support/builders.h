@@ -1,10 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "app/game_state.h"
-#include "market/holding.h"
-#include "market/offer.h"
+#include "kernel/game_state.h"
+#include "kernel/holding.h"
+#include "kernel/offer.h"
 #include "support/test_game.h"
 
 namespace cap::test {
@@ -26,7 +27,11 @@ Offer estateOffer(int row, float price, float marketValue, float cash, float ncf
 // A security offer: its price is its market value and the cash it requires.
 Offer securityOffer(Category category, int row, float price, float ncf);
 
-// A holding bought at its market value, with the usual risk figures.
+// The row of a category's catalogue table that carries the name; 0 for a name it does not list.
+int catalogueRowNamed(Category category, std::string_view name);
+
+// A holding bought at its market value, with the usual risk figures; a name the catalogue lists
+// brings its row along, as a purchase would.
 Holding heldAtValue(std::string name, Category category, float value);
 
 // Puts the climate of econCode in force: its code, name and factor together.

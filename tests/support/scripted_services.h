@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/clock.h"
-#include "console/keyboard.h"
-#include "console/random.h"
-#include "console/speaker.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/speaker.h"
 
 namespace cap::test {
 

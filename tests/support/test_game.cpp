@@ -22,7 +22,8 @@ std::filesystem::path freshFolder() {
 
 TestGame::TestGame()
     : folder(freshFolder()),
-      game(screen, keys, speaker, clock, random, folder / "SCARE"),
+      scoresPath(folder / "SCARE"),
+      game(screen, keys, speaker, clock, random),
       state(game.state) {}
 
 TestGame::~TestGame() {

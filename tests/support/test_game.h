@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game.h"
+#include "kernel/game.h"
 #include "support/scripted_services.h"
 
 namespace cap::test {
 
 // A game wired to the in-memory screen, scripted keys, a recording speaker, a fixed clock and
-// scripted draws. Its score file lives in a fresh temporary folder.
+// scripted draws, with a fresh temporary folder for its high-score file.
 struct TestGame {
     TestGame();
     ~TestGame();
@@ -22,6 +22,7 @@ struct TestGame {
     FixedClock clock;
     ScriptedRandom random;
     std::filesystem::path folder;
+    std::filesystem::path scoresPath;  // in the folder; nothing is there yet
     Game game;
     GameState& state;
 

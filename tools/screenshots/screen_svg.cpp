@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 namespace cap::pictures {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/screen.h"
+#include "platform/screen.h"
 
 namespace cap::pictures {
 

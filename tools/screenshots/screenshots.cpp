@@ -14,11 +14,12 @@
 #include <iostream>
 #include <string>
 
-#include "app/game.h"
-#include "app/game_flow.h"
-#include "auto_player.h"
-#include "console/system_services.h"
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/system_services.h"
 #include "screen_svg.h"
+#include "subsystems/reports/score_file.h"
+#include "support/auto_player.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ bool take(const Picture& picture, const std::filesystem::path& folder,
     SilentSpeaker speaker;
     StillClock clock;
     GameRandom random(clock, picture.seed);
-    Game game(screen, player, speaker, clock, random, scores);
+    Game game(screen, player, speaker, clock, random);
+    ScoreFile scoreFile(scores);
     player.attach(game);
     bool reached = false;
     player.stopWhen([&](const Game& g) {
@@ -68,7 +70,7 @@ bool take(const Picture& picture, const std::filesystem::path& folder,
         return reached || (player.keysRead() > 0 && showsHighScoreTable(g.screen));
     });
     try {
-        playForever(game);
+        playForever(game, scoreFile);
     } catch (const InputClosed&) {
     }
     if (!reached) return false;

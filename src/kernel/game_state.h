@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "kernel/offer.h"
+
+namespace cap {
+
+// The climate, its certainty and the two rates of the current year.
+struct EconomyState {
+    int econCode = 3;  // 1, 3, 5, 7 or 9
+    std::string climateName = "EQUILIBRIUM";
+    float climateFactor = 1.05f;
+    float certainty = 50;  // percent, 1 to 99
+    float primeRate = 8.8f;
+    std::string primeText = " 8.8";
+    float moneyMarketRate = 7.6f;
+    std::string moneyMarketText = " 7.6";
+};
+
+// Every variable of one game. A value-initialised GameState holds the starting values of a new
+// game, except the monitor type, which the start-up asks for.
+struct GameState {
+    // Balances.
+    int year = 1;
+    float cash = 105000;  // the inheritance plus the first year's savings
+    float annualSavings = 5000;
+    float netWorth = 105000;
+    float debt = 0;
+    float realEstateValue = 0;
+    float stocksValue = 0;
+    float oilGasValue = 0;
+
+    EconomyState economy;
+    std::array<float, 21> netWorthHistory{};  // indexed by year, 1 to 20
+    int completedYear = 0;
+    bool largeChartScale = false;
+
+    // Display.
+    bool colorMonitor = false;
+
+    // Milestones.
+    bool selfEmployed = false;
+    bool millionReached = false;
+
+    // Year menu; the arrays are indexed by menu position, 1 to 3.
+    bool offersStarted = false;
+    std::array<int, 4> boughtOffer{};
+    int redisplayOffers = 0;
+    std::array<Offer, 4> offers{};
+
+    // Portfolio.
+    int holdingCount = 0;
+
+    // Events: the WIRENOTE's last table position, which the next line must not repeat.
+    int lastEventRow = 0;
+};
+
+// The running total of a category's market values.
+inline float& categoryTotal(GameState& s, Category category) {
+    switch (category) {
+        case Category::RealEstate:
+            return s.realEstateValue;
+        case Category::StocksAndBonds:
+            return s.stocksValue;
+        case Category::OilAndGas:
+            break;
+    }
+    return s.oilGasValue;
+}
+
+// Net worth as every transaction recomputes it: cash and holdings less debt.
+inline void recomputeNetWorth(GameState& s) {
+    s.netWorth = s.cash + s.realEstateValue + s.stocksValue - s.debt + s.oilGasValue;
+}
+
+}  // namespace cap

@@ -1,0 +1,116 @@
+#include "subsystems/accounting/year_end.h"
+
+#include <cmath>
+
+#include "kernel/game.h"
+#include "kernel/palette.h"
+#include "kernel/portfolio.h"
+#include "subsystems/accounting/revaluation.h"
+#include "subsystems/economy/rates.h"
+#include "subsystems/market/ledger.h"
+
+namespace cap {
+namespace {
+
+constexpr float stocksLiquidity = 97;
+constexpr float oilGasLiquidity = 80;
+
+// The moving marker on row 20 and the waiting message, once per holding.
+void showProgress(Game& game, int markerColumn) {
+    const GameState& s = game.state;
+    Screen& screen = game.screen;
+    screen.write(20, 1, std::string(49, ' '));
+    screen.write(20, markerColumn, "\x08");
+    setMonitorColours(game, {colour::red, colour::black, colour::blue},
+                      {colour::grey, colour::black});
+    screen.write(22, 28, "PROCESSING, PLEASE WAIT ");
+    if (s.colorMonitor) {
+        screen.setColours(colour::white, colour::black, colour::blue);
+    } else {
+        screen.setColours(colour::grey, colour::black, colour::black);
+    }
+}
+
+}  // namespace
+
+YearEnd runYearEnd(Game& game) {
+    GameState& s = game.state;
+    const float moneyMarketRate = s.economy.moneyMarketRate;
+    s.year += 1;
+
+    float yearInterest = 0;
+    if (s.cash > 0) yearInterest = s.cash * moneyMarketRate / 100;
+    float totalNcf = 0;
+
+    if (s.holdingCount > 0) {
+        s.realEstateValue = 0;
+        s.stocksValue = 0;
+        s.oilGasValue = 0;
+        s.debt = 0;
+        for (int row = 1; row <= s.holdingCount; ++row) {
+            Holding h = game.portfolio.load(row);
+            if (h.term == 0) h.term = 1;
+            // A value driven below zero last year was counted then; from now on it is worthless.
+            if (h.marketValue < 0) h.marketValue = 0;
+            showProgress(game, row);
+            revalueHolding(h, s.economy, game.random);
+            serviceLoan(h, s.year);
+            totalNcf += h.ncf;
+            categoryTotal(s, h.category) += h.marketValue;
+            switch (h.category) {
+                case Category::RealEstate:
+                    h.liquidity = drawRealEstateLiquidity(game.random);
+                    break;
+                case Category::StocksAndBonds:
+                    h.liquidity = stocksLiquidity;
+                    break;
+                case Category::OilAndGas:
+                    h.liquidity = oilGasLiquidity;
+                    break;
+            }
+            game.portfolio.store(row, h);
+            s.debt += h.debt;
+            if (isStockOrOilGas(h.category))
+                driftRiskSizes(game.portfolio, row, s.economy, game.random);
+        }
+        // With holdings, a negative balance is charged the money-market rate as well.
+        yearInterest = s.cash * moneyMarketRate / 100;
+        // The marker goes; the key prompt that follows covers the waiting message.
+        game.screen.write(20, s.holdingCount, " ");
+    }
+
+    s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;
+    recomputeNetWorth(s);
+    s.offersStarted = false;
+    return s.netWorth < 0 ? YearEnd::Bankrupt : YearEnd::Settled;
+}
+
+void serviceLoan(Holding& h, int year) {
+    if (h.term == 0 || isStockOrOilGas(h.category)) return;
+    const int paymentsMade = year - static_cast<int>(h.yearBought);
+    h.debt = loanBalance(h.pricePaid - h.downPayment, h.interestRate, h.term, paymentsMade);
+}
+
+float loanBalance(float loan, float interestRate, float term, int paymentsMade) {
+    if (static_cast<float>(paymentsMade) > term) return 0;
+    // In double: after many single-precision steps the balance drifts by cents, enough to move
+    // the whole dollars (the 19th year of 80,000 at 10 % over 20 is 8542.52, not 8542.57).
+    const double i = interestRate;
+    const double n = term;
+    double balance = loan;
+    double payment = 0;
+    if (i > 0) {
+        const double growth = std::pow(1.0 + i, n);
+        payment = balance / ((1.0 - 1.0 / growth) / i);
+    } else {
+        // Without interest the annuity is an equal share of the loan each year.
+        payment = balance / n;
+    }
+    for (int k = 0; k < paymentsMade; ++k)
+        balance -= payment - balance * i;
+    // The last payment can leave a rounding remainder a hair below zero; nothing is owed then.
+    if (balance <= 0) return 0;
+    return static_cast<float>(noiseFreeWholePart(balance));
+}
+
+}  // namespace cap

@@ -1,0 +1,60 @@
+#include "subsystems/economy/economy.h"
+
+#include "kernel/game.h"
+#include "kernel/pauses.h"
+#include "platform/random.h"
+#include "subsystems/economy/rates.h"
+
+namespace cap {
+namespace {
+
+constexpr float largeChartThreshold = 500000;
+
+// A draw of 0 to 99 in which 0 counts as 1.
+int percentDrawAtLeastOne(Random& random) {
+    const int d = wholeDraw(random, 100);
+    return d == 0 ? 1 : d;
+}
+
+void drawNewClimateAndRates(Game& game) {
+    EconomyState& e = game.state.economy;
+    Random& random = game.random;
+
+    random.reseedFromClock();
+    const int persistence = wholeDraw(random, 100);
+    if (e.certainty <= static_cast<float>(persistence)) {
+        random.reseedFromClock();
+        e.econCode = changedClimateCode(e.econCode, random.uniform());
+    }
+    const Climate climate = climateOf(e.econCode);
+    e.climateName = climate.name;
+    e.climateFactor = climate.factor;
+
+    random.reseedFromClock();
+    e.certainty = static_cast<float>(percentDrawAtLeastOne(random));
+
+    const float rawPrime = rawPrimeRate(e.econCode, e.certainty, random.uniform());
+    const int spread = percentDrawAtLeastOne(random);
+    Rates rates = ratesFrom(rawPrime, spread);
+    e.primeText = std::move(rates.primeText);
+    e.primeRate = rates.primeRate;
+    e.moneyMarketText = std::move(rates.moneyMarketText);
+    e.moneyMarketRate = rates.moneyMarketRate;
+}
+
+}  // namespace
+
+void updateEconomy(Game& game) {
+    GameState& s = game.state;
+    drawNewClimateAndRates(game);
+
+    // Below the WIRENOTE, over the year end's waiting message.
+    pauseForKeyAt(game, 22);
+
+    s.completedYear = s.year - 1;
+    if (s.completedYear >= 1 && s.completedYear <= lastYear)
+        s.netWorthHistory[static_cast<std::size_t>(s.completedYear)] = s.netWorth;
+    if (s.netWorth > largeChartThreshold) s.largeChartScale = true;
+}
+
+}  // namespace cap

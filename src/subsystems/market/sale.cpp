@@ -1,0 +1,146 @@
+#include "subsystems/market/sale.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "kernel/entry.h"
+#include "kernel/game.h"
+#include "kernel/offer.h"
+#include "kernel/pauses.h"
+#include "kernel/portfolio.h"
+#include "kernel/status_header.h"
+#include "platform/number_text.h"
+#include "subsystems/market/ledger.h"
+#include "subsystems/market/year_menu.h"
+
+namespace cap {
+namespace {
+
+constexpr int questionRow = 22;
+constexpr int questionColumn = 28;
+constexpr int backToQuestion = 99;
+constexpr std::size_t amountFieldWidth = 8;
+// Amounts from here on are shown in the general number form instead of whole digits.
+constexpr float wholeDigitsLimit = 1e15f;
+
+// Leaving the review with cash below zero is refused with the cash alarm.
+void soundAlarmWhileShort(Game& game) {
+    if (!(game.state.cash >= 0)) soundCashAlarm(game);
+}
+
+enum class Selection { AskAgain, Sold };
+
+// A number that names no holding is refused at the item prompt itself; 99 is the way back to
+// the sell question.
+Selection selectAndSell(Game& game) {
+    Screen& screen = game.screen;
+    for (;;) {
+        screen.write(questionRow, questionColumn, std::string(51, ' '));
+        screen.write(questionRow, questionColumn, "ENTER ITEM NUMBER                            ");
+        const std::string entry = readEntry(game, EntryKind::ItemNumber);
+        const int item = static_cast<int>(std::lround(textToNumber(entry)));
+        if (item == backToQuestion) return Selection::AskAgain;
+        if (item == 0 || item > game.state.holdingCount) {
+            game.speaker.beep();
+            continue;
+        }
+        sellHolding(game, item);
+        return Selection::Sold;
+    }
+}
+
+std::string_view categoryPattern(Category category) {
+    switch (category) {
+        case Category::RealEstate:
+            return "REAL ESTATE.........................$";
+        case Category::StocksAndBonds:
+            return "STOCKS..............................$";
+        case Category::OilAndGas:
+            return "OIL.................................$";
+    }
+    return "REAL ESTATE.........................$";
+}
+
+void setSummaryColours(Game& game, int colourForeground) {
+    if (game.state.colorMonitor) {
+        game.screen.setColours(colourForeground, colour::blue);
+    } else {
+        game.screen.setColours(colour::grey, colour::black);
+    }
+}
+
+void showSummary(Game& game, const Holding& sold, float salePrice, float saleProceeds) {
+    Screen& screen = game.screen;
+    setSummaryColours(game, colour::lightCyan);
+    screen.write(9, 32, "TRANSACTION SUMMARY");
+    screen.write(13, 17, "INVESTMENT SOLD......................" + sold.name);
+    setSummaryColours(game, colour::white);
+    screen.write(11, 31, "SALE PRICE  =  $" + formatNumber(salePrice));
+    setSummaryColours(game, colour::lightCyan);
+    screen.write(14, 17, "CASH................................$" + signedAmountField(saleProceeds));
+    screen.write(15, 17, "DEBT................................$" + signedAmountField(-sold.debt));
+    screen.write(
+        16, 17, std::string(categoryPattern(sold.category)) + signedAmountField(-sold.marketValue));
+    if (game.state.colorMonitor) screen.setColours(colour::white, colour::blue);
+}
+
+}  // namespace
+
+std::string signedAmountField(float amount) {
+    std::string text;
+    if (std::fabs(amount) < wholeDigitsLimit) {
+        const long long whole = std::llround(static_cast<double>(amount));
+        text = whole < 0 ? '-' : '+';
+        text += std::to_string(whole < 0 ? -whole : whole);
+    } else {
+        // Past any whole-number type (or not a number at all): the general number form, whose
+        // leading blank gives way to the sign.
+        text = (amount < 0 ? '-' : '+') + numberToText(std::fabs(amount)).substr(1);
+    }
+    if (text.size() < amountFieldWidth) text.insert(0, amountFieldWidth - text.size(), ' ');
+    return text;
+}
+
+ReviewOutcome askToSell(Game& game) {
+    GameState& s = game.state;
+    Screen& screen = game.screen;
+    for (;;) {
+        screen.write(questionRow, questionColumn, std::string(47, ' '));
+        if (s.netWorth < 0) return ReviewOutcome::Bankrupt;
+        screen.write(questionRow, questionColumn, "SELL AN INVESTMENT (Y/N) ?");
+        const std::string answer = readEntry(game, EntryKind::SellAnswer);
+        if (isNo(answer)) {
+            soundAlarmWhileShort(game);
+            // A shortfall of cash must be covered by selling before the review may end.
+            if (s.cash < 0) continue;
+            return ReviewOutcome::Finished;
+        }
+        if (!isYes(answer)) {
+            game.speaker.beep();
+            continue;
+        }
+        if (selectAndSell(game) == Selection::Sold) return ReviewOutcome::Sold;
+    }
+}
+
+void sellHolding(Game& game, int item) {
+    GameState& s = game.state;
+    const Holding sold = game.portfolio.load(item);
+    const float salePrice = std::trunc(sold.marketValue * sold.liquidity / 100);
+    // The holding's loan is paid off out of the price; the rest, even if negative, is cash.
+    const float saleProceeds = salePrice - sold.debt;
+    s.cash += saleProceeds;
+    s.debt -= sold.debt;
+    categoryTotal(s, sold.category) -= sold.marketValue;
+    recomputeNetWorth(s);
+
+    showStatusHeader(game);
+    showSummary(game, sold, salePrice, saleProceeds);
+    removeHolding(game, item);
+
+    pauseForKeyAt(game, questionRow);
+    showStatusHeader(game);
+}
+
+}  // namespace cap

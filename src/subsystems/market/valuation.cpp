@@ -1,0 +1,150 @@
+#include "subsystems/market/valuation.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "kernel/game.h"
+#include "platform/number_text.h"
+#include "platform/random.h"
+#include "subsystems/market/catalogue.h"
+
+namespace cap {
+namespace {
+
+// The prime rate as the decimal the player sees (" 8.8" is 8.8, not 8.8000002), so that rates
+// and coupons built from it land on whole tenths and dollars where the decimal sum does.
+double shownRate(float rate) {
+    return std::strtod(numberToText(rate).c_str(), nullptr);
+}
+
+// Whole part of an amount whose exact value is a sum of decimals; the tolerance only absorbs
+// binary rounding noise far below a cent.
+double wholePart(double value) {
+    return std::floor(value + 1e-9 * std::fmax(1.0, std::fabs(value)));
+}
+
+float whole(double value) {
+    return static_cast<float>(std::floor(value));
+}
+
+// The class of a property this time: farm land takes the middle class or the low one.
+PriceClass drawnPriceClass(const Offer& offer, bool farmLandInMiddle) {
+    const PriceClass listed =
+        catalogue().realEstate.at(static_cast<std::size_t>(offer.row - 1)).priceClass;
+    if (listed != PriceClass::FarmLand) return listed;
+    return farmLandInMiddle ? PriceClass::Middle : PriceClass::Low;
+}
+
+}  // namespace
+
+void valueRealEstate(Game& game, Offer& offer) {
+    Random& random = game.random;
+
+    random.reseedFromClock();
+    const bool farmLandInMiddle = wholeDraw(random, 2) == 1;
+    const double mid = 1000.0 * wholeDraw(random, 150);
+    const double low = 1000.0 * wholeDraw(random, 70);
+    const double top = 10000.0 * wholeDraw(random, 75);
+    double marketValue = 0;
+    switch (drawnPriceClass(offer, farmLandInMiddle)) {
+        case PriceClass::Low:
+        case PriceClass::FarmLand:
+            marketValue = low + 30000;
+            break;
+        case PriceClass::Middle:
+            marketValue = mid + 100000;
+            break;
+        case PriceClass::Top:
+            marketValue = top + 250000;
+            break;
+    }
+
+    const int p = wholeDraw(random, 100);
+    int q = wholeDraw(random, 100);
+    if (q == 0) q = 1;
+    const double delta = 1000.0 * std::floor(marketValue * q / 1000000.0);
+    double price = marketValue;
+    if (p >= 96) {
+        price = marketValue + delta;
+    } else if (p >= 86) {
+        price = marketValue - delta;
+    }
+    offer.marketValue = static_cast<float>(marketValue);
+    offer.price = static_cast<float>(price);
+
+    random.reseedFromClock();
+    int upChance = wholeDraw(random, 66);
+    if (upChance < 5) upChance = 5;
+    offer.upChance = static_cast<float>(upChance);
+    offer.downChance = whole(random.uniform() * (65 - upChance) + 5);
+    offer.upRate = static_cast<float>(wholeDraw(random, 91) + 5);
+    offer.downRate = static_cast<float>(wholeDraw(random, 91) + 5);
+
+    random.reseedFromClock();
+    int t = wholeDraw(random, 5);
+    // The first ten years offer only the long terms.
+    if (game.state.year <= 10) t = wholeDraw(random, 3) + 2;
+    offer.term = static_cast<float>(10 + 5 * t);
+
+    int r = wholeDraw(random, 100);
+    if (r == 0) r = 1;
+    const double rate =
+        wholePart((r * 0.02 + shownRate(game.state.economy.primeRate)) * 10 + 20) * 0.1;
+    offer.interestRate = roundTripText(static_cast<float>(rate));
+
+    static constexpr int downPaymentPercent[] = {5, 10, 20, 25};
+    const int k = wholeDraw(random, 4);
+    const double cashRequired = price * downPaymentPercent[k] / 100.0;
+    offer.loan = static_cast<float>(price - cashRequired);
+
+    random.reseedFromClock();
+    const int n = wholeDraw(random, 100);
+    double ncf = 0;
+    if (n >= 25) {
+        ncf = random.uniform() * cashRequired * 0.18;
+    } else {
+        ncf = -(random.uniform() * cashRequired * 0.05);
+    }
+    // A loss loses its fraction towards zero, like an income.
+    offer.ncf = static_cast<float>(std::trunc(ncf));
+    offer.cashRequired = whole(cashRequired);
+}
+
+void valueSecurity(Game& game, Offer& offer) {
+    Random& random = game.random;
+
+    offer.loan = 0;
+    const double marketValue = wholeDraw(random, 49000) + 1000;
+    offer.marketValue = static_cast<float>(marketValue);
+    offer.price = offer.marketValue;
+    offer.cashRequired = offer.price;
+
+    // The draw is made for every row, the bonds included, which then pay their coupon instead.
+    double ncf = random.uniform() * marketValue * 0.05;
+    const double prime = shownRate(game.state.economy.primeRate);
+    const Security security = catalogue().security(offer.category, offer.row);
+    if (security == Security::BondAA) {
+        ncf = wholePart((prime - 0.1) * marketValue * 0.01);
+    } else if (security == Security::BondBB) {
+        ncf = wholePart((prime + 1) * marketValue * 0.01);
+    }
+    ncf = std::floor(ncf);
+    // Small amounts pay no dividend or interest.
+    offer.ncf = ncf < 200 ? 0.0f : static_cast<float>(ncf);
+
+    random.reseedFromClock();
+    int upChance = wholeDraw(random, 66);
+    if (upChance == 0) upChance = 2;
+    offer.upChance = static_cast<float>(upChance);
+    offer.downChance = whole(random.uniform() * (65 - upChance) + 5);
+    offer.upRate = static_cast<float>(wholeDraw(random, 61) + 5);
+    offer.downRate = static_cast<float>(wholeDraw(random, 91) + 5);
+
+    if (security == Security::BondBB) {
+        offer.upChance = 10, offer.upRate = 5, offer.downChance = 15, offer.downRate = 20;
+    } else if (security == Security::BondAA) {
+        offer.upChance = 10, offer.upRate = 5, offer.downChance = 10, offer.downRate = 10;
+    }
+}
+
+}  // namespace cap

@@ -1,0 +1,172 @@
+#include "subsystems/market/year_menu.h"
+
+#include <string>
+
+#include "kernel/entry.h"
+#include "kernel/game.h"
+#include "kernel/palette.h"
+#include "kernel/portfolio.h"
+#include "kernel/status_header.h"
+#include "platform/number_text.h"
+#include "subsystems/market/catalogue.h"
+#include "subsystems/market/ledger.h"
+
+namespace cap {
+namespace {
+
+constexpr int promptRow = 22;
+constexpr int promptColumn = 30;
+constexpr int alarmColumns[] = {10, 55};
+constexpr const char* alarmText = "CASH REQUIRED !!";
+// The blink of the alarm: short enough not to hold up play.
+constexpr double alarmPause = 0.15;
+
+int offerRow(int position) {
+    return 4 * position + 1;
+}
+
+std::string positionLabel(int position) {
+    return ' ' + std::to_string(position) + '.';
+}
+
+void setAlarmColours(Game& game) {
+    setMonitorColours(game, {colour::lightGreen, colour::blue, colour::blue},
+                      {colour::black, colour::grey});
+}
+
+void writeAlarm(Game& game, const std::string& text) {
+    for (const int column : alarmColumns)
+        game.screen.write(promptRow, column, text);
+}
+
+// On a monochrome monitor the alarm blinks between reverse and normal video; on a colour one
+// its blue background already matches the screen.
+void setMonochromeColours(Game& game, bool reverse) {
+    if (game.state.colorMonitor) return;
+    if (reverse) {
+        game.screen.setColours(colour::black, colour::grey);
+    } else {
+        game.screen.setColours(colour::grey, colour::black);
+    }
+}
+
+// The offer's risk figures as the menu shows them: "RISK: 30 UP 10 AP 20 DWN 5 DEP".
+std::string riskLine(const Offer& offer) {
+    return "RISK:" + formatNumber(offer.upChance) + "UP" + formatNumber(offer.upRate) + "AP" +
+           formatNumber(offer.downChance) + "DWN" + formatNumber(offer.downRate) + "DEP";
+}
+
+void buildMenu(Game& game) {
+    GameState& s = game.state;
+    Screen& screen = game.screen;
+    // A new year's menu starts with nothing bought; a menu rebuilt after a review keeps it.
+    if (!s.offersStarted) s.boughtOffer = {};
+    s.offersStarted = true;
+    roundBalances(s);
+    drawMenuHeader(game);
+
+    for (int n = 1; n <= 3; ++n) {
+        if (s.redisplayOffers == 0) drawOffer(game, n);
+        if (s.boughtOffer[static_cast<std::size_t>(n)] == n) {
+            setBoughtOfferColours(game);
+        } else {
+            setNormalColours(game);
+        }
+        screen.write(offerRow(n), 9, positionLabel(n));
+        setNormalColours(game);
+        showOffer(game, n, offerRow(n));
+        setRiskLineColours(game);
+        screen.write(offerRow(n) + 2, 43, riskLine(s.offers[static_cast<std::size_t>(n)]));
+        setNormalColours(game);
+    }
+
+    if (s.year < 20) {
+        screen.write(17, 10, "4. ADVANCE TO YEAR " + formatNumber(static_cast<float>(s.year + 1)));
+    } else {
+        screen.write(17, 10, "4. ADVANCE TO FINAL SUMMARY");
+    }
+    screen.write(19, 10, "5. REVIEW EXISTING INVESTMENTS");
+}
+
+void buy(Game& game, int position) {
+    GameState& s = game.state;
+    const Offer& offer = s.offers[static_cast<std::size_t>(position)];
+
+    setBoughtOfferColours(game);
+    s.boughtOffer[static_cast<std::size_t>(position)] = position;
+    game.screen.write(offerRow(position), 9, positionLabel(position));
+    setNormalColours(game);
+
+    appendHolding(game, offer);
+    s.debt += offer.loan;
+    s.cash -= offer.cashRequired;
+    categoryTotal(s, offer.category) += offer.marketValue;
+    recomputeNetWorth(s);
+    roundBalances(s);
+    drawBalanceBlock(game, BalanceRows::Menu);
+}
+
+// The selection prompt, repeated through purchases until the player advances or reviews.
+MenuExit selectFromMenu(Game& game) {
+    GameState& s = game.state;
+    for (;;) {
+        game.screen.write(promptRow, promptColumn, std::string(36, ' '));
+        game.screen.write(promptRow, promptColumn, "ENTER SELECTION ?");
+        const std::string choice = readEntry(game, EntryKind::MenuChoice);
+        const int value = choice.empty() ? 0 : static_cast<int>(textToNumber(choice));
+
+        // An offer already bought this year is refused; so is an empty answer while a
+        // marker is still 0.
+        if (value == s.boughtOffer[1] || value == s.boughtOffer[2] || value == s.boughtOffer[3]) {
+            game.speaker.beep();
+            continue;
+        }
+        if (choice.size() != 1 || choice[0] < '1' || choice[0] > '5') {
+            game.speaker.beep();
+            continue;
+        }
+        setNormalColours(game);
+        if (value == 5) return MenuExit::Review;
+        s.redisplayOffers = 0;
+        if (value == 4) return MenuExit::Advance;
+
+        if (!checkCashRequired(game, s.offers[static_cast<std::size_t>(value)])) continue;
+        buy(game, value);
+    }
+}
+
+}  // namespace
+
+MenuExit runYearMenu(Game& game) {
+    buildMenu(game);
+    const MenuExit exit = selectFromMenu(game);
+    // After the review the menu comes back, rebuilt, with the same offers.
+    if (exit == MenuExit::Review) game.state.redisplayOffers += 1;
+    return exit;
+}
+
+bool checkCashRequired(Game& game, const Offer& offer) {
+    if (game.state.cash - costOf(offer) >= 0) return true;
+    soundCashAlarm(game);
+    return false;
+}
+
+void soundCashAlarm(Game& game) {
+    const std::string blanks(17, ' ');
+    setAlarmColours(game);
+    writeAlarm(game, alarmText);
+    game.speaker.playMusic("MF T200 O0 P5 L2 EB");
+    game.clock.pause(alarmPause);
+    setMonochromeColours(game, false);
+    writeAlarm(game, blanks);
+    game.clock.pause(alarmPause);
+    setMonochromeColours(game, true);
+    writeAlarm(game, alarmText);
+    game.speaker.playMusic("MF T200 O0 P5 L2 BE");
+    game.clock.pause(alarmPause);
+    setMonochromeColours(game, false);
+    writeAlarm(game, blanks);
+    setNormalColours(game);
+}
+
+}  // namespace cap

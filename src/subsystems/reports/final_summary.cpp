@@ -1,0 +1,81 @@
+#include "subsystems/reports/final_summary.h"
+
+#include <string>
+
+#include "kernel/game.h"
+#include "kernel/palette.h"
+#include "kernel/pauses.h"
+#include "platform/number_text.h"
+#include "subsystems/reports/high_scores.h"
+
+namespace cap {
+namespace {
+
+constexpr int axisRow = 22;
+constexpr int axisColumn = 13;
+constexpr int tallestColumn = axisRow - 1;  // the 21st cell stands on row 1
+constexpr double dollarsPerCell = 100000;
+
+void setChartColours(Screen& screen) {
+    screen.setColours(colour::white, colour::black, colour::black);
+}
+
+void drawCell(Game& game, int row, int column) {
+    Screen& screen = game.screen;
+    setMonitorColours(game, {colour::blue, colour::green, colour::black},
+                      {colour::black, colour::grey});
+    screen.write(row, column, " ");
+    setChartColours(screen);
+}
+
+}  // namespace
+
+int summaryColumnCells(float netWorth) {
+    const double value = netWorth;
+    int cells = 0;
+    while (cells < tallestColumn && dollarsPerCell * (cells + 1) - dollarsPerCell / 2 <= value)
+        ++cells;
+    return cells;
+}
+
+ScoreNotice showFinalSummary(Game& game, ScoreStore& scores) {
+    Screen& screen = game.screen;
+    const GameState& s = game.state;
+
+    screen.clear();
+    screen.setColours(colour::lightBlue, colour::black, colour::black);
+    screen.write(1, 1, "CAPITALIUM");
+    screen.write(1, 70, "CAPITALIUM");
+    screen.setColours(colour::lightGreen, colour::black, colour::black);
+    screen.write(1, 29, "FINAL SUMMARY OF NET WORTH");
+    screen.write(3, 36, '$' + formatNumber(s.netWorth));
+
+    setChartColours(screen);
+    screen.write(4, 4, "Dollars");
+    for (int row = 6; row <= axisRow; ++row)
+        screen.write(row, axisColumn, "\xDB");
+    for (int column = axisColumn + 1; column <= 73; ++column)
+        screen.write(axisRow, column, "\xDC");
+    screen.write(23, 15, " 1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20  Year");
+    // Each label stands level with the cell of its value: the 4th, 8th, 12th and 16th.
+    screen.write(18, 5, "400,000");
+    screen.write(14, 5, "800,000");
+    screen.write(10, 3, "1,200,000");
+    screen.write(6, 3, "1,600,000");
+
+    for (int year = 1; year <= 20; ++year) {
+        const int cells = summaryColumnCells(s.netWorthHistory[static_cast<std::size_t>(year)]);
+        for (int k = 1; k <= cells; ++k)
+            drawCell(game, axisRow - k, axisColumn + 3 * year);
+    }
+
+    const ScoreEntry entry = enterHighScore(game, scores);
+    if (!entry.keyPromptShown) {
+        screen.write(25, 15, "             PRESS ANY KEY TO CONTINUE            ");
+        screen.moveCursor(25, 54);
+    }
+    waitForAnyKey(game);
+    return entry.notice;
+}
+
+}  // namespace cap

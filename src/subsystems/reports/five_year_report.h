@@ -1,0 +1,17 @@
+#pragma once
+
+namespace cap {
+
+class Game;
+
+// Whether the report follows the year just completed: after years 5, 10 and 15.
+bool fiveYearReportDue(int completedYear);
+// The bar chart of the last five years' net worth.
+void showFiveYearReport(Game& game);
+
+// The last column of a bar of the report (the first is 7 or 8, after the year label): four
+// plus one column per 20,000 dollars on the large scale or per 10,000 on the small one, cut to
+// whole units of 20,000 and capped at 60 units.
+int fiveYearBarEnd(float netWorth, bool largeScale);
+
+}  // namespace cap

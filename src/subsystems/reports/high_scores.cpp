@@ -1,0 +1,167 @@
+#include "subsystems/reports/high_scores.h"
+
+#include <string>
+
+#include "kernel/game.h"
+#include "kernel/palette.h"
+#include "kernel/pauses.h"
+#include "platform/number_text.h"
+
+namespace cap {
+namespace {
+
+constexpr int initialsKeys = 3;
+constexpr int noticeRow = 22;
+
+// What a stored byte looks like on the screen: a zero byte (an empty slot, or the first code
+// of a function key) shows as a blank.
+std::string shownText(std::string text) {
+    for (char& ch : text) {
+        if (ch == '\0') ch = ' ';
+    }
+    return text;
+}
+
+// The text one key adds to the initials: Enter is a blank, a function or cursor key both of
+// its codes.
+std::string initialsText(const Key& key) {
+    if (key.isExtended()) return std::string{'\0', static_cast<char>(key.scan)};
+    if (key.code == keycode::enter) return " ";
+    return std::string(1, static_cast<char>(key.code));
+}
+
+std::string readInitials(Game& game) {
+    Screen& screen = game.screen;
+    screen.setColours(colour::white | colour::blinking, colour::black);
+    screen.write(25, 16, "HIGH SCORE !");
+    screen.setColours(colour::white, colour::black);
+    screen.write(25, 28, "  ENTER YOUR INITIALS:");
+    std::string initials;
+    for (int n = 0; n < initialsKeys; ++n) {
+        const int column = 51 + 2 * n;
+        screen.moveCursor(25, column);
+        const std::string text = initialsText(game.keyboard.readKey());
+        screen.write(25, column, shownText(text));
+        initials += text;
+    }
+    return initials;
+}
+
+// Row 25 when the score would rank but the table cannot take it: the player is told at once,
+// instead of typing initials that cannot count, and the key prompt stands where it always does.
+void tellCannotSave(Screen& screen) {
+    screen.setColours(colour::white | colour::blinking, colour::black);
+    screen.write(25, 3, "HIGH SCORE !");
+    screen.setColours(colour::white, colour::black);
+    screen.write(25, 15, " NOT SAVED.  PRESS ANY KEY TO CONTINUE");
+    screen.moveCursor(25, 54);
+}
+
+ScoreNotice noticeFor(SaveOutcome outcome) {
+    switch (outcome) {
+        case SaveOutcome::Saved:
+            return ScoreNotice::None;
+        case SaveOutcome::NotRanked:
+            return ScoreNotice::NoLongerRanks;
+        case SaveOutcome::NotATable:
+            return ScoreNotice::NotATable;
+        case SaveOutcome::ReadOnly:
+            return ScoreNotice::ReadOnly;
+        case SaveOutcome::FolderReadOnly:
+            return ScoreNotice::FolderReadOnly;
+        case SaveOutcome::Failed:
+            break;
+    }
+    return ScoreNotice::NotSaved;
+}
+
+std::string noticeText(ScoreNotice notice, const ScoreTableRead& table) {
+    switch (notice) {
+        case ScoreNotice::NotSaved:
+            return "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::ReadOnly:
+            return "THE HIGH-SCORE FILE IS READ-ONLY: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::FolderReadOnly:
+            return "THE HIGH-SCORE FOLDER CANNOT BE WRITTEN: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::NotATable:
+            return "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::NoLongerRanks:
+            return "OTHER GAMES FILLED THE TABLE MEANWHILE: YOUR SCORE NO LONGER RANKS";
+        case ScoreNotice::None:
+            break;
+    }
+    if (!table.readable) return "THE HIGH-SCORE FILE COULD NOT BE READ";
+    if (refusalFor(table.check.state) == SaveOutcome::NotATable)
+        return "THE FILE IS NOT A HIGH-SCORE TABLE";
+    return "";
+}
+
+// The results a read shows: some other file's bytes are never shown as results, and a file
+// that cannot be read shows empty slots.
+ScoreImage shownResults(const ScoreTableRead& table) {
+    return refusalFor(table.check.state) == SaveOutcome::NotATable ? ScoreImage{} : table.image;
+}
+
+void writeNotice(Screen& screen, const std::string& text) {
+    screen.write(noticeRow, 1 + (Screen::columns - static_cast<int>(text.size())) / 2, text);
+}
+
+}  // namespace
+
+ScoreEntry enterHighScore(Game& game, ScoreStore& scores) {
+    GameState& s = game.state;
+    scores.createIfMissing();
+    s.netWorth = wholeDollars(s.netWorth);
+
+    // A first ranking without the lock decides whether to ask, against the table as the
+    // player will see it.
+    const ScoreTableRead table = scores.read();
+    if (!rankScore(shownResults(table), s.netWorth)) return {};
+    // Found out before asking: initials that cannot count are never typed.
+    if (table.check.state != ScoreFileState::Replaceable) {
+        tellCannotSave(game.screen);
+        return {noticeFor(refusalFor(table.check.state)), true};
+    }
+
+    const std::string initials = readInitials(game);
+    return {noticeFor(scores.save(s.netWorth, initials)), false};
+}
+
+void showHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
+    Screen& screen = game.screen;
+    // After a bankruptcy this is the first look at the file: a missing one starts empty.
+    scores.createIfMissing();
+    setMonitorColours(game, {colour::white, colour::blue, colour::blue},
+                      {colour::white, colour::black});
+    screen.clear();
+    // One character longer than the row has room for from column 2: the last dash wraps.
+    screen.write(1, 2, std::string(34, '-') + "CAPITALIUM" + std::string(36, '-'));
+    screen.write(6, 32, "HIGHEST NET WORTH");
+    const std::string rule(21, '_');
+    screen.write(7, 30, rule);
+
+    const ScoreTableRead table = scores.read();
+    const ScoreImage shown = shownResults(table);
+    for (int r = 1; r <= scoreTableLength; ++r) {
+        const HighScoreRecord record = shown.read(r);
+        const std::string initials(record.initialsField.begin(), record.initialsField.end());
+        const std::string line = formatNumber(static_cast<float>(r)) + " " + shownText(initials) +
+                                 " ................  " +
+                                 formatNumber(static_cast<float>(record.score()));
+        if (r < scoreTableLength) {
+            screen.write(r + 8, 25, line);
+        } else {
+            screen.write(18, 24, line);
+        }
+    }
+    screen.write(20, 30, rule);
+
+    if (const std::string text = noticeText(notice, table); !text.empty())
+        writeNotice(screen, text);
+
+    screen.write(23, 20, "PRESS ANY KEY FOR A NEW FINANCIAL CHALLENGE");
+    screen.moveCursor(23, 54);
+    waitForAnyKey(game);
+}
+
+}  // namespace cap

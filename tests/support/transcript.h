@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kernel/game.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+#include "platform/system_services.h"
+#include "subsystems/reports/score_file.h"
+
+namespace cap::test {
+
+// A golden transcript is what a seeded game shows, plays and saves, written as text: the screen
+// at every wait (the rows that changed since the last wait, with their colours), every key, tone,
+// tune, beep and pause, and the bytes of the high-score file at the end. Replaying the keys of a
+// transcript must give the same text again, byte for byte.
+
+// How a transcript's game starts: its fixed seed and the high-score file it finds.
+struct TranscriptSetup {
+    std::uint64_t seed = 0;
+    std::optional<std::vector<std::uint8_t>> scoresBefore;  // none: no file
+};
+
+// The header lines of a transcript for its setup, ending with the "---" line before the body.
+std::string transcriptHeader(const TranscriptSetup& setup, std::string_view description);
+
+// A game on the in-memory screen whose every wait and sound is written down. The keys come from
+// the given keyboard; when it reports that input has closed, the transcript ends.
+class TranscriptRun {
+  public:
+    TranscriptRun(const TranscriptSetup& setup, Keyboard& keys);
+    ~TranscriptRun();
+    TranscriptRun(const TranscriptRun&) = delete;
+    TranscriptRun& operator=(const TranscriptRun&) = delete;
+
+    // Plays games until the keys run out; returns the body of the transcript.
+    std::string play();
+
+    const Game& game() const { return game_; }
+
+  private:
+    class Recorder;
+    class RecordingKeyboard;
+    class RecordingSpeaker;
+    class RecordingClock;
+
+    std::filesystem::path folder_;
+    Screen screen_;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<RecordingKeyboard> keyboard_;
+    std::unique_ptr<RecordingSpeaker> speaker_;
+    std::unique_ptr<RecordingClock> clock_;
+    GameRandom random_;
+    Game game_;
+    ScoreFile scores_;
+};
+
+// A transcript file taken apart: its setup, its keys in order, and its body.
+struct ParsedTranscript {
+    TranscriptSetup setup;
+    std::vector<Key> keys;
+    std::string header;
+    std::string body;
+};
+// Throws std::runtime_error with the line at fault when the text is not a transcript.
+ParsedTranscript parseTranscript(std::string_view text);
+
+// The first line where two transcripts differ, with a few lines around it; empty when equal.
+std::string firstDifference(std::string_view expected, std::string_view actual);
+
+}  // namespace cap::test

@@ -1,0 +1,89 @@
+// Replays every golden transcript: the keys it holds, on the in-memory screen with the seed and
+// high-score file it names, must give the very same screens, sounds, pauses and score file.
+// After a change that is meant to change what the player sees, hears or saves, regenerate them
+// with tools/transcripts and say why in the same commit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/case_name.h"
+#include "support/scripted_services.h"
+#include "support/transcript.h"
+
+namespace cap::test {
+namespace {
+
+const std::filesystem::path folder = CAPITALIUM_TRANSCRIPTS;
+
+std::vector<std::string> transcriptNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GoldenTranscript : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTranscript, ReplayingItsKeysShowsPlaysAndSavesTheSame) {
+    const ParsedTranscript golden = parseTranscript(readFile(folder / (GetParam() + ".txt")));
+    ASSERT_FALSE(golden.keys.empty());
+    ScriptedKeyboard keys;
+    for (const Key& key : golden.keys)
+        keys.press(key);
+    TranscriptRun run(golden.setup, keys);
+    const std::string body = run.play();
+    EXPECT_EQ(keys.remaining(), 0u) << "the game stopped asking for keys before the last one";
+    const std::string difference = firstDifference(golden.body, body);
+    EXPECT_TRUE(difference.empty()) << GetParam() << ": " << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GoldenTranscript, ::testing::ValuesIn(transcriptNames()),
+                         [](const auto& c) { return caseName(c.param); });
+
+// The transcript itself must be able to tell games apart, or the net above catches nothing.
+TEST(TranscriptRecorder, AChangedKeyChangesTheTranscript) {
+    const auto replay = [](std::string_view typed) {
+        ScriptedKeyboard keys;
+        keys.type(typed);
+        TranscriptRun run(TranscriptSetup{7, std::nullopt}, keys);
+        return run.play();
+    };
+    const std::string colour = replay("  2");
+    const std::string monochrome = replay("  1");
+    EXPECT_NE(colour, monochrome);
+    EXPECT_NE(colour.find(" f1:80"), std::string::npos) << colour;  // the menu's white on blue
+    EXPECT_EQ(replay("  2"), colour) << "the same keys must give the same transcript";
+}
+
+TEST(TranscriptRecorder, ParsesWhatItWrites) {
+    ScriptedKeyboard keys;
+    keys.type(" \r2\b").extended(59).type("x");
+    const TranscriptSetup setup{42, std::vector<std::uint8_t>{0x00, 0x24, 0x74, 0x93, 0x20}};
+    TranscriptRun run(setup, keys);
+    const std::string text = transcriptHeader(setup, "a test\nof two lines") + run.play();
+    const ParsedTranscript parsed = parseTranscript(text);
+    EXPECT_EQ(parsed.setup.seed, 42u);
+    EXPECT_EQ(parsed.setup.scoresBefore, setup.scoresBefore);
+    const std::vector<Key> expected = {Key::character(' '), Key::character(13),
+                                       Key::character('2'), Key::character(8),
+                                       Key::extended(59),   Key::character('x')};
+    EXPECT_EQ(parsed.keys, expected);
+}
+
+}  // namespace
+}  // namespace cap::test
