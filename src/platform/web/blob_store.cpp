@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <vector>
+
 // The bodies are JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(int, capPageBlobSize, (const char* name), { return capPage.blobSize(UTF8ToString(name)); });
@@ -12,6 +14,34 @@ EM_JS(int, capPageBlobWrite, (const char* name, const std::uint8_t* bytes, int s
 EM_JS(void, capPageOfferBlob, (const char* name), { capPage.offerBlob(UTF8ToString(name)); });
 // clang-format on
 
+namespace {
+
+// A file the player chose, on its way to the check of the offered store. The page calls in
+// here while the program waits, never while it runs.
+struct Offer {
+    cap::web::BlobStore::Check accepts;
+    std::vector<std::uint8_t> chosen;
+};
+Offer offer;
+
+}  // namespace
+
+extern "C" {
+
+// Room in the program's memory for a chosen file of `size` bytes, for the page to copy it into.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* capPageChosenBytes(int size) {
+    offer.chosen.assign(static_cast<std::size_t>(size > 0 ? size : 0), 0);
+    return offer.chosen.data();
+}
+
+// 1 when the offered store takes the chosen file in place of its own.
+EMSCRIPTEN_KEEPALIVE int capPageAcceptsChosen() {
+    const bool accepted = offer.accepts && offer.accepts(offer.chosen);
+    offer.chosen.clear();
+    return accepted ? 1 : 0;
+}
+}
+
 namespace cap::web {
 namespace {
 
@@ -21,8 +51,8 @@ constexpr int nothingStored = -1;
 
 }  // namespace
 
-BlobRead BlobStore::load() const {
-    BlobRead result;
+StoredBytes BlobStore::load() {
+    StoredBytes result;
     const int size = capPageBlobSize(name_.c_str());
     if (size == nothingStored) return result;
     result.found = true;
@@ -37,11 +67,12 @@ BlobRead BlobStore::load() const {
     return result;
 }
 
-bool BlobStore::save(std::span<const std::uint8_t> bytes) const {
+bool BlobStore::replace(std::span<const std::uint8_t> bytes) {
     return capPageBlobWrite(name_.c_str(), bytes.data(), static_cast<int>(bytes.size())) == 1;
 }
 
-void BlobStore::offerOnPage() const {
+void BlobStore::offerOnPage(Check accepts) {
+    offer.accepts = std::move(accepts);
     capPageOfferBlob(name_.c_str());
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 int main() {
     std::set<char32_t> characters;

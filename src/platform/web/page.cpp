@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "console/cp437.h"
+#include "platform/cp437.h"
 
 // The calls into the page's script (page.js). The wait is the one call that suspends the
 // program: the browser gets control back and calls nothing in the program until it resumes.
@@ -19,6 +19,8 @@ EM_ASYNC_JS(void, capPageWait, (double untilMs, int forKey),
             { await capPage.wait(untilMs, forKey !== 0); });
 EM_JS(int, capPageTakeKey, (), { return capPage.takeKey(); });
 EM_JS(double, capPageNow, (), { return performance.now(); });
+EM_JS(void, capPageFail, (const char* text, int size),
+      { capPage.fail(UTF8ToString(text, size)); });
 // clang-format on
 
 namespace cap::web {
@@ -78,6 +80,10 @@ Key Page::waitForKey() {
         const auto codePoint = static_cast<std::uint32_t>(packed >> scanBits);
         if (const auto key = keyFromPage(codePoint, packed & ((1 << scanBits) - 1))) return *key;
     }
+}
+
+void showFailure(std::string_view text) {
+    capPageFail(text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace cap::web

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
 
 namespace cap::web {
 
@@ -36,5 +37,9 @@ class Page {
     std::optional<std::uint64_t> sentVersion_;
     std::vector<std::uint16_t> cells_;
 };
+
+// Shows the line on the page in place of a program that cannot go on, such as one given an
+// address it cannot use.
+void showFailure(std::string_view text);
 
 }  // namespace cap::web

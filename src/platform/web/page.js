@@ -211,6 +211,9 @@ var capPage = (() => {
 
   let rowsAtLastKeyWait = null;
   let lastAnnounced = '';
+  // How many times the program has waited for a key with none typed ahead: a new screen (or the
+  // same one again, after a refused key) is there for the player each time.
+  let keyWaits = 0;
 
   // A new prompt for screen readers: the row of the cursor when it is shown, else the lowest row
   // that changed since the last key wait.
@@ -239,7 +242,10 @@ var capPage = (() => {
   // Resolves when a key is there (forKey) or when the page's clock reaches untilMs (0 or more).
   // A key wait sets no timer: the next key event ends it.
   function wait(untilMs, forKey) {
-    if (forKey) announcePrompt();
+    if (forKey) {
+      keyWaits += 1;
+      announcePrompt();
+    }
     return new Promise((resolve) => {
       let timer = null;
       const done = () => {
@@ -426,15 +432,27 @@ var capPage = (() => {
     link.remove();
   }
 
+  // Whether the program takes the bytes in place of the offered file. It is asked while it
+  // waits: the page runs nothing while the program runs.
+  function accepts(bytes) {
+    const at = Module['_capPageChosenBytes'](bytes.length);
+    HEAPU8.set(bytes, at);
+    return Module['_capPageAcceptsChosen']() !== 0;
+  }
+
   async function load() {
     const file = fileInput.files[0];
     fileInput.value = '';
     if (!file) return;
     if (file.size > largestFile) {
-      say(`${file.name} is too large to be a ${offeredFile} (${file.size} bytes).`);
+      say(`${file.name} is too large to be a ${offeredFile} (${file.size} bytes): the stored one is kept.`);
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
+    if (!accepts(bytes)) {
+      say(`${file.name} is not a ${offeredFile} this game can use: the stored one is kept.`);
+      return;
+    }
     say(blobWrite(offeredFile, bytes) ? `Loaded ${file.name} as ${offeredFile} (${bytes.length} bytes).`
       : `The browser refused to keep ${file.name}.`);
   }
@@ -481,17 +499,24 @@ var capPage = (() => {
   fit();
   backToScreen();
 
-  // A program that stops (a fault, a browser without WebAssembly) says so on the page instead of
-  // leaving a screen that no longer answers.
-  function showFailure(what) {
+  // A program that cannot go on says why on the page, instead of leaving a screen that no longer
+  // answers; the first word stays.
+  function fail(text) {
     const failure = element('failure');
     if (!failure.hidden) return;
-    failure.textContent = `The program stopped: ${what}. Reload the page to start again.`;
+    failure.textContent = text;
     failure.hidden = false;
   }
-  Module['onAbort'] = showFailure;
-  window.addEventListener('error', (event) => showFailure(event.message));
-  window.addEventListener('unhandledrejection', (event) => showFailure(String(event.reason)));
+  // A program that stops (a fault, a browser without WebAssembly).
+  function stopped(what) {
+    fail(`The program stopped: ${what}. Reload the page to start again.`);
+  }
+  Module['onAbort'] = stopped;
+  window.addEventListener('error', (event) => stopped(event.message));
+  window.addEventListener('unhandledrejection', (event) => stopped(String(event.reason)));
 
-  return { present, wait, takeKey, tone, beep, blobSize, blobRead, blobWrite, offerBlob };
+  return {
+    present, wait, takeKey, tone, beep, blobSize, blobRead, blobWrite, offerBlob, fail,
+    get keyWaits() { return keyWaits; },
+  };
 })();

@@ -2,8 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
-#include "console/sound/sound_speaker.h"
-#include "console/sound/square_wave.h"
+#include "platform/sound/sound_speaker.h"
+#include "platform/sound/square_wave.h"
 
 // The bodies are JavaScript, which the C++ formatter would break.
 // clang-format off

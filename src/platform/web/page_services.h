@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "console/clock.h"
-#include "console/keyboard.h"
-#include "console/speaker.h"
-#include "console/system_services.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/speaker.h"
+#include "platform/system_services.h"
 #include "platform/web/page.h"
 
 namespace cap::web {
