@@ -19,7 +19,7 @@ async function pageBytes() {
     });
     await page.goto(pageUrl);
     await page.waitForFunction(() => document.fonts.status === 'loaded' &&
-      document.querySelectorAll('#screen .row')[23].textContent.includes('PRESS A KEY'));
+      window.capPage && window.capPage.keyWaits >= 1);
     await page.waitForLoadState('networkidle');
     return files.sort((a, b) => b[1] - a[1]);
   } finally {

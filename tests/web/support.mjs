@@ -1,6 +1,6 @@
 // What the browser tests share: Debian's chromium in a fresh profile, the page served by tools/web
 // (its address in CAPITALIUM_WEB_URL), and readers of the screen as the player sees it.
-import { mkdtemp, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -57,13 +57,18 @@ export async function openPage(context, query = '', { screen = true } = {}) {
   return page;
 }
 
+// An init script is a function run in the page before its own scripts, or [function, argument].
+function addInit(context, script) {
+  return Array.isArray(script) ? context.addInitScript(script[0], script[1]) : context.addInitScript(script);
+}
+
 // Opens a browser (with the context options and init scripts given), opens the page in it (and
 // waits for the program's first screen unless screen is false), runs the body with the page and
 // closes the browser whatever happens.
 export async function withPage({ browser = {}, init = [], query = '', screen = true }, body) {
   const context = await openBrowser(browser);
   try {
-    for (const script of init) await context.addInitScript(script);
+    for (const script of init) await addInit(context, script);
     return await body(await openPage(context, query, { screen }), context);
   } finally {
     await context.close();
@@ -75,18 +80,16 @@ export function sharedPage({ browser = {}, init = [] } = {}) {
   const shared = {};
   before(async () => {
     shared.context = await openBrowser(browser);
-    for (const script of init) await shared.context.addInitScript(script);
+    for (const script of init) await addInit(shared.context, script);
     shared.page = await openPage(shared.context);
   });
   after(() => shared.context.close());
   return shared;
 }
 
+// The program's first key wait: its first screen is on the page.
 export async function waitForScreen(page) {
-  await page.waitForFunction(() => {
-    const rows = document.querySelectorAll('#screen .row');
-    return rows.length === 25 && rows[23].textContent.includes('PRESS A KEY');
-  });
+  await page.waitForFunction(() => window.capPage && window.capPage.keyWaits >= 1);
 }
 
 // The text of the 25 rows, in order.
@@ -129,16 +132,10 @@ export function cellLook(page, row, column) {
   }, [row, column]);
 }
 
-// The demo's report of the last key: [code, scan, keys typed so far].
-export async function lastKey(page) {
-  const text = (await screenRows(page))[19];
-  const match = /CODE +(\d+) SCAN +(\d+) +KEYS TYPED: (\d+)/.exec(text);
-  return match ? match.slice(1).map(Number) : null;
-}
-
-export async function waitForKeysTyped(page, count) {
-  await waitForRow(page, 20, new RegExp(`KEYS TYPED: ${count} `));
-  return lastKey(page);
+// Clicks the download button; the name it suggests and the bytes it gives.
+export async function download(page) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click('#download')]);
+  return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
 }
 
 // An init script that records the page's sound: how many audio contexts it made, and every

@@ -43,6 +43,7 @@ var capPage = (() => {
   const message = element('message');
   const touchKeys = element('touch-keys');
   const controls = element('controls');
+  const help = element('help');
   const soundButton = element('sound');
   const downloadButton = element('download');
   const loadButton = element('load');
@@ -137,13 +138,23 @@ var capPage = (() => {
   // The largest whole cell, in the screen's own pixels, that lets the screen and the page's
   // controls fit the window.
   function fit() {
+    // The line of help under the screen wraps to the screen's width: a second pass sizes the
+    // screen for the lines it takes at the first pass's width.
+    fitOnce();
+    fitOnce();
+  }
+
+  function fitOnce() {
     const ratio = window.devicePixelRatio || 1;
     const margin = 8;
-    const below = controls.offsetHeight + (touchKeys.hidden ? 0 : touchKeys.offsetHeight);
+    const gap = 6;
+    const below = controls.offsetHeight + gap + help.offsetHeight + gap +
+      (touchKeys.hidden ? 0 : touchKeys.offsetHeight + gap);
     const width = (window.innerWidth - 2 * margin) * ratio;
     const height = (window.innerHeight - 2 * margin - below) * ratio;
-    const cellWidth = Math.max(4, Math.floor(Math.min(width / columns,
-      height / rows / (lineHeight / advance))));
+    // The widest whole cell whose whole row height still fits 25 rows in.
+    let cellWidth = Math.max(4, Math.floor(width / columns));
+    while (cellWidth > 4 && Math.floor(cellWidth * lineHeight / advance) * rows > height) --cellWidth;
     const cellHeight = Math.floor(cellWidth * lineHeight / advance);
     const style = document.documentElement.style;
     style.setProperty('--cell-width', `${cellWidth / ratio}px`);
