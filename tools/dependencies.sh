@@ -20,13 +20,25 @@ capitalium_test_packages=(
     sox tmux python3
 )
 
+# The browser page (tools/web): the compiler to WebAssembly and the parser its tools run on, the
+# screen's font and the subsetter that cuts it to the screen's glyphs (brotli for its compressed
+# format), and python3 for the page's small web server.
+capitalium_web_packages=(
+    cmake
+    emscripten node-acorn
+    fonts-dejavu-core fonttools python3-fonttools python3-brotli
+    python3
+)
+
+# `ensure_dependencies web PACKAGE...` asks for the page's packages and the ones named.
 ensure_dependencies() {
     local wanted=("${capitalium_play_packages[@]}")
     case "${1:-test}" in
         play) ;;
         test) wanted+=("${capitalium_test_packages[@]}") ;;
+        web) wanted=("${capitalium_web_packages[@]}" "${@:2}") ;;
         *)
-            echo "ensure_dependencies: say play or test" >&2
+            echo "ensure_dependencies: say play, test or web" >&2
             return 2
             ;;
     esac

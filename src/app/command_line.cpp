@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
 #include <array>
-#include <charconv>
 
 #include "platform/path_reason.h"
+#include "platform/system_services.h"
 #include "subsystems/reports/score_file.h"
 
 namespace cap {
@@ -45,15 +45,6 @@ const KnownOption* findOption(std::string_view name, bool& ambiguous) {
         }
     }
     return ambiguous ? nullptr : found;
-}
-
-std::optional<std::uint64_t> parseSeed(std::string_view text) {
-    std::uint64_t value = 0;
-    if (text.empty()) return std::nullopt;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -105,8 +96,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
             case Option::seed: {
                 const auto seed = parseSeed(*value);
                 if (!seed) {
-                    return usageError("invalid seed '" + std::string(*value) +
-                                      "': give a whole number from 0 to 18446744073709551615");
+                    return usageError("invalid seed '" + std::string(*value) + "': give " +
+                                      std::string(seedRule));
                 }
                 result.seed = seed;
                 break;

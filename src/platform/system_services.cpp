@@ -1,5 +1,6 @@
 #include "platform/system_services.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -47,6 +48,15 @@ void GameRandom::reseedFromClock() {
     std::memcpy(&bits, &seconds, sizeof bits);
     std::seed_seq seq{engine_(), engine_(), bits};
     engine_.seed(seq);
+}
+
+std::optional<std::uint64_t> parseSeed(std::string_view text) {
+    std::uint64_t value = 0;
+    if (text.empty()) return std::nullopt;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
 }
 
 }  // namespace cap

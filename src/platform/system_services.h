@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -30,5 +31,10 @@ class GameRandom : public Random {
     bool fixed_;
     std::mt19937_64 engine_;
 };
+
+// A fixed seed as a player writes it: a whole number from 0 to 18446744073709551615 in decimal
+// digits and nothing else (seedRule says so in words). None for any other text.
+std::optional<std::uint64_t> parseSeed(std::string_view text);
+inline constexpr std::string_view seedRule = "a whole number from 0 to 18446744073709551615";
 
 }  // namespace cap

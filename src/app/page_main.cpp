@@ -1,0 +1,62 @@
+// The browser edition: the game on the page's screen, keys, clock and speaker, with its
+// high-score table kept in the browser's storage. The page passes ?seed=N in its address as
+// the arguments "--seed N".
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/cycle.h"
+#include "kernel/game.h"
+#include "platform/screen.h"
+#include "platform/system_services.h"
+#include "platform/web/blob_store.h"
+#include "platform/web/page.h"
+#include "platform/web/page_services.h"
+#include "subsystems/reports/stored_scores.h"
+
+namespace {
+
+struct Seed {
+    std::optional<std::uint64_t> value;
+    bool refused = false;
+};
+
+Seed seedFrom(const std::vector<std::string_view>& arguments) {
+    Seed seed;
+    if (arguments.size() == 2 && arguments[0] == "--seed") {
+        seed.value = cap::parseSeed(arguments[1]);
+        seed.refused = !seed.value;
+    }
+    return seed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Seed seed = seedFrom(arguments);
+    if (seed.refused) {
+        // As --seed refuses it: a game that is not the one asked for would mislead.
+        cap::web::showFailure("The address asks for the seed '" + std::string(arguments[1]) +
+                              "': give " + std::string(cap::seedRule) +
+                              " after ?seed=, or leave it out.");
+        return 1;
+    }
+
+    // The program's whole life is in here: the page keeps calling back into these objects.
+    cap::Screen screen;
+    cap::web::Page page(screen);
+    cap::web::PageKeyboard keyboard(page);
+    cap::web::PageClock clock(page);
+    const std::unique_ptr<cap::Speaker> speaker = cap::web::openPageSpeaker(page);
+    cap::GameRandom random(clock, seed.value);
+    auto game = std::make_unique<cap::Game>(screen, keyboard, *speaker, clock, random);
+
+    cap::web::BlobStore storage("SCARE");
+    storage.offerOnPage(cap::StoredScores::holdsTable);
+    cap::StoredScores scores(storage);
+    // The page's keyboard never closes: the game goes on until the page does.
+    cap::playForever(*game, scores);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace cap::web {
+
+// The web page the program runs in. The screen reaches the page only when the program waits (for
+// a key, a pause or a sound), as on the terminal, so the page always shows a finished screen.
+// Every wait goes through one asynchronous call into the page: the program's stack is put aside
+// and the browser runs nothing on its behalf until a key or the end of the wait comes.
+class Page {
+  public:
+    explicit Page(const Screen& screen);
+
+    // Sends the screen if it changed since it was last sent.
+    void present();
+
+    // Seconds on the page's monotonic clock.
+    double now() const;
+
+    // Presents the screen, then waits until now() reaches the time. Keys typed meanwhile are
+    // kept for the next key wait.
+    void waitUntil(double seconds);
+
+    // Presents the screen, then waits for the next key the program can take (a character of the
+    // code page, a control key or an extended key; other characters are dropped).
+    Key waitForKey();
+
+  private:
+    const Screen& screen_;
+    std::optional<std::uint64_t> sentVersion_;
+    std::vector<std::uint16_t> cells_;
+};
+
+// Shows the line on the page in place of a program that cannot go on, such as one given an
+// address it cannot use.
+void showFailure(std::string_view text);
+
+}  // namespace cap::web

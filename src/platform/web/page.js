@@ -1,0 +1,533 @@
+// The page side of the program, put in front of the program's own script at build time. It draws
+// the 80 x 25 screen the program sends as rows of real text, hands keys to the program's one
+// asynchronous wait, plays its tones through WebAudio and keeps its files in the browser's
+// storage. Between a key wait and the next key nothing of it runs: no timer, no polling, no
+// animation frame; blinking is a CSS animation.
+//
+// emscripten's script optimiser of this version drops destructuring declarations it believes
+// unused: write plain assignments.
+
+// ?seed=N in the address is the program's --seed N.
+Module['arguments'] = (() => {
+  const seed = new URLSearchParams(window.location.search).get('seed');
+  return seed === null ? [] : ['--seed', seed];
+})();
+
+var capPage = (() => {
+  const rows = 25;
+  const columns = 80;
+  // The screen font's advance and line height in ems (DejaVu Sans Mono: 1233 and 1901 + 483
+  // units of 2048). A line as tall as the font makes box and block characters join up.
+  const advance = 1233 / 2048;
+  const lineHeight = 2384 / 2048;
+  const keyBufferSize = 64;
+  // Tones are placed this far ahead of the audio clock so that the first one is not cut.
+  const audioLead = 0.02;
+  const largestFile = 64 * 1024;
+  const storagePrefix = 'file:';
+  const mutedKey = 'sound-muted';
+
+  // Function and cursor keys with their PC scan codes; the middle key of the number pad without
+  // Num Lock is "Clear".
+  const extendedKeys = {
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+    F11: 133, F12: 134, Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, Clear: 76,
+    ArrowRight: 77, End: 79, ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
+  };
+  const controlKeys = { Enter: 13, Backspace: 8, Escape: 27 };
+
+  const element = (id) => document.getElementById(id);
+  const screenElement = element('screen');
+  const cursorElement = document.createElement('div');
+  const announcer = element('announcer');
+  const message = element('message');
+  const touchKeys = element('touch-keys');
+  const controls = element('controls');
+  const help = element('help');
+  const soundButton = element('sound');
+  const downloadButton = element('download');
+  const loadButton = element('load');
+  const fileInput = element('load-file');
+
+  const rowElements = [];
+  for (let r = 0; r < rows; ++r) {
+    const row = document.createElement('div');
+    row.className = 'row';
+    row.textContent = ' '.repeat(columns);
+    rowElements.push(row);
+    screenElement.append(row);
+  }
+  // A row's worth of characters, never shown, to measure the font's advance with.
+  const measure = document.createElement('span');
+  measure.id = 'measure';
+  measure.setAttribute('aria-hidden', 'true');
+  measure.textContent = '\u2588'.repeat(columns);
+  screenElement.append(measure);
+  cursorElement.id = 'cursor';
+  cursorElement.setAttribute('aria-hidden', 'true');
+  cursorElement.hidden = true;
+  screenElement.append(cursorElement);
+
+  // ---- The screen
+
+  let shownCells = null;
+  const rowTexts = new Array(rows).fill(' '.repeat(columns));
+  const cursor = { row: 1, column: 1, shown: false };
+  let presented = false;
+
+  function sameRow(cells, r) {
+    if (shownCells === null) return false;
+    for (let i = r * columns * 2; i < (r + 1) * columns * 2; ++i) {
+      if (cells[i] !== shownCells[i]) return false;
+    }
+    return true;
+  }
+
+  // One span for each run of cells in the same colours. A blinking run keeps its background on
+  // the outer span and fades only its text, as the PC blinks the foreground.
+  function drawRow(cells, r) {
+    const fragment = document.createDocumentFragment();
+    const base = r * columns * 2;
+    let text = '';
+    for (let start = 0; start < columns;) {
+      const attribute = cells[base + start * 2 + 1];
+      let end = start;
+      let run = '';
+      while (end < columns && cells[base + end * 2 + 1] === attribute) {
+        run += String.fromCharCode(cells[base + end * 2]);
+        ++end;
+      }
+      const span = document.createElement('span');
+      span.className = `f${attribute & 15} b${(attribute >> 4) & 7}`;
+      if (attribute & 0x80) {
+        const inner = document.createElement('span');
+        inner.className = 'blink';
+        inner.textContent = run;
+        span.append(inner);
+      } else {
+        span.textContent = run;
+      }
+      fragment.append(span);
+      text += run;
+      start = end;
+    }
+    rowElements[r].replaceChildren(fragment);
+    rowTexts[r] = text;
+  }
+
+  function present(cells, border, cursorRow, cursorColumn, cursorShown) {
+    for (let r = 0; r < rows; ++r) {
+      if (!sameRow(cells, r)) drawRow(cells, r);
+    }
+    shownCells = cells.slice();
+    document.body.dataset.border = String(border & 7);
+    cursor.row = cursorRow;
+    cursor.column = cursorColumn;
+    cursor.shown = cursorShown;
+    cursorElement.hidden = !cursorShown;
+    cursorElement.style.setProperty('--row', String(cursorRow - 1));
+    cursorElement.style.setProperty('--column', String(cursorColumn - 1));
+    const under = (cursorRow - 1) * columns + (cursorColumn - 1);
+    cursorElement.className = `f${cells[under * 2 + 1] & 15}`;
+    if (!presented) {
+      presented = true;
+      performance.mark('first-screen');
+    }
+  }
+
+  // The largest whole cell, in the screen's own pixels, that lets the screen and the page's
+  // controls fit the window.
+  function fit() {
+    // The line of help under the screen wraps to the screen's width: a second pass sizes the
+    // screen for the lines it takes at the first pass's width.
+    fitOnce();
+    fitOnce();
+  }
+
+  function fitOnce() {
+    const ratio = window.devicePixelRatio || 1;
+    const margin = 8;
+    const gap = 6;
+    const below = controls.offsetHeight + gap + help.offsetHeight + gap +
+      (touchKeys.hidden ? 0 : touchKeys.offsetHeight + gap);
+    const width = (window.innerWidth - 2 * margin) * ratio;
+    const height = (window.innerHeight - 2 * margin - below) * ratio;
+    // The widest whole cell whose whole row height still fits 25 rows in.
+    let cellWidth = Math.max(4, Math.floor(width / columns));
+    while (cellWidth > 4 && Math.floor(cellWidth * lineHeight / advance) * rows > height) --cellWidth;
+    const cellHeight = Math.floor(cellWidth * lineHeight / advance);
+    const style = document.documentElement.style;
+    style.setProperty('--cell-width', `${cellWidth / ratio}px`);
+    style.setProperty('--cell-height', `${cellHeight / ratio}px`);
+    style.setProperty('--font-size', `${cellWidth / ratio / advance}px`);
+    // The browser rounds the font's size, so its glyphs come out a little narrower or wider than
+    // the cell: the spacing between letters takes up the difference, and columns stay exact.
+    style.setProperty('--letter-spacing', '0px');
+    const drift = cellWidth / ratio - measure.getBoundingClientRect().width / columns;
+    style.setProperty('--letter-spacing', `${drift}px`);
+  }
+
+  // ---- Keys
+
+  const keys = [];
+  let keyWaiter = null;
+
+  function pushKey(codePoint, scan) {
+    startAudio();
+    if (keys.length >= keyBufferSize) return;
+    keys.push(codePoint * 256 + scan);
+    if (keyWaiter !== null) keyWaiter();
+  }
+
+  // The key an event stands for, or null for one left to the browser: shortcuts with Ctrl, Alt
+  // or the system key (copy, zoom, reload), Tab (moving between the page's controls) and keys
+  // still being composed.
+  function keyOf(event) {
+    if (event.isComposing) return null;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if ((event.ctrlKey || event.altKey || event.metaKey) && !altGraph) return null;
+    if (event.key in controlKeys) return [controlKeys[event.key], 0];
+    if (event.key in extendedKeys) return [0, extendedKeys[event.key]];
+    const characters = [...event.key];
+    if (characters.length === 1) return [characters[0].codePointAt(0), 0];
+    return null;
+  }
+
+  function onKeyDown(event) {
+    const target = event.target;
+    const onControl = target instanceof HTMLButtonElement || target instanceof HTMLInputElement;
+    // Enter and Space work the page's button that has the focus.
+    if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
+    const key = keyOf(event);
+    if (key === null) return;
+    event.preventDefault();
+    pushKey(key[0], key[1]);
+  }
+
+  function showTouchKeys() {
+    if (!touchKeys.hidden) return;
+    touchKeys.hidden = false;
+    fit();
+  }
+
+  function onTouchKey(event) {
+    const button = event.target.closest('button');
+    if (button === null) return;
+    const name = button.dataset.key;
+    if (name in controlKeys) pushKey(controlKeys[name], 0);
+    else pushKey(name.codePointAt(0), 0);
+  }
+
+  // ---- Waiting
+
+  let rowsAtLastKeyWait = null;
+  let lastAnnounced = '';
+  // How many times the program has waited for a key with none typed ahead: a new screen (or the
+  // same one again, after a refused key) is there for the player each time.
+  let keyWaits = 0;
+
+  // A new prompt for screen readers: the row of the cursor when it is shown, else the lowest row
+  // that changed since the last key wait.
+  function announcePrompt() {
+    const changed = rowTexts.map((text, r) => rowsAtLastKeyWait === null || text !== rowsAtLastKeyWait[r]);
+    rowsAtLastKeyWait = rowTexts.slice();
+    if (!changed.includes(true)) return;
+    let prompt = '';
+    if (cursor.shown) {
+      prompt = rowTexts[cursor.row - 1];
+    } else {
+      for (let r = rows - 1; r >= 0; --r) {
+        if (changed[r] && rowTexts[r].trim() !== '') {
+          prompt = rowTexts[r];
+          break;
+        }
+      }
+    }
+    prompt = prompt.replace(/\s+/g, ' ').trim();
+    if (prompt !== '' && prompt !== lastAnnounced) {
+      announcer.textContent = prompt;
+      lastAnnounced = prompt;
+    }
+  }
+
+  // Resolves when a key is there (forKey) or when the page's clock reaches untilMs (0 or more).
+  // A key wait sets no timer: the next key event ends it.
+  function wait(untilMs, forKey) {
+    if (forKey) {
+      keyWaits += 1;
+      announcePrompt();
+    }
+    return new Promise((resolve) => {
+      let timer = null;
+      const done = () => {
+        if (timer !== null) clearTimeout(timer);
+        keyWaiter = null;
+        resolve();
+      };
+      if (forKey) {
+        if (keys.length > 0) {
+          done();
+          return;
+        }
+        keyWaiter = done;
+      }
+      if (untilMs >= 0) timer = setTimeout(done, Math.max(0, untilMs - performance.now()));
+    });
+  }
+
+  function takeKey() {
+    return keys.length > 0 ? keys.shift() : -1;
+  }
+
+  // ---- Sound
+
+  let audio = null;
+  let muted = false;
+
+  function readMuted() {
+    try {
+      return window.localStorage.getItem(mutedKey) === '1';
+    } catch (error) {
+      return false;
+    }
+  }
+
+  function showMuted() {
+    soundButton.textContent = muted ? 'Sound: off' : 'Sound: on';
+    soundButton.setAttribute('aria-pressed', String(muted));
+    if (audio !== null) audio.master.gain.value = muted ? 0 : 1;
+  }
+
+  // Browsers let sound start only from a key or a tap; until then tones are silent.
+  function startAudio() {
+    if (audio !== null) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    const context = new Context();
+    const master = context.createGain();
+    master.connect(context.destination);
+    audio = { context, master, end: 0, sounding: 0 };
+    showMuted();
+  }
+
+  // A square wave that fades in and out over the ramp. The context is suspended whenever nothing
+  // sounds, so that a page waiting for a key keeps no audio thread busy.
+  function schedule(frequency, start, end, level, ramp) {
+    const context = audio.context;
+    const oscillator = context.createOscillator();
+    const envelope = context.createGain();
+    const audible = frequency > 0 && frequency < context.sampleRate / 2;
+    const fade = Math.min(ramp, (end - start) / 2);
+    oscillator.type = 'square';
+    oscillator.frequency.value = audible ? frequency : 440;
+    envelope.gain.setValueAtTime(0, start);
+    if (audible) {
+      envelope.gain.linearRampToValueAtTime(level, start + fade);
+      envelope.gain.setValueAtTime(level, end - fade);
+      envelope.gain.linearRampToValueAtTime(0, end);
+    }
+    oscillator.connect(envelope).connect(audio.master);
+    oscillator.onended = () => {
+      oscillator.disconnect();
+      envelope.disconnect();
+      audio.sounding -= 1;
+      if (audio.sounding === 0) context.suspend();
+    };
+    audio.sounding += 1;
+    if (context.state === 'suspended') context.resume();
+    oscillator.start(start);
+    oscillator.stop(end);
+  }
+
+  // A tone of the speaker (frequency 0 is a rest): it starts when the one before it ends.
+  function tone(frequency, seconds, level, ramp) {
+    if (audio === null || !(seconds > 0)) return;
+    const start = Math.max(audio.context.currentTime + audioLead, audio.end);
+    audio.end = start + seconds;
+    schedule(frequency, start, audio.end, level, ramp);
+  }
+
+  // The beep sounds at once, over whatever plays.
+  function beep(frequency, seconds, level, ramp) {
+    if (audio === null) return;
+    const start = audio.context.currentTime + audioLead;
+    schedule(frequency, start, start + seconds, level, ramp);
+  }
+
+  // ---- Files in the browser's storage
+
+  let offeredFile = null;
+  let downloadUrl = null;
+
+  function say(text) {
+    message.textContent = text;
+  }
+
+  function storedText(name) {
+    return window.localStorage.getItem(storagePrefix + name);
+  }
+
+  function decode(text) {
+    const binary = window.atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  function encode(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 8192) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    }
+    return window.btoa(binary);
+  }
+
+  // The bytes stored under the name; null when there are none, undefined when the storage
+  // cannot be read (forbidden, or damaged beyond decoding).
+  function readBlob(name) {
+    try {
+      const text = storedText(name);
+      return text === null ? null : decode(text);
+    } catch (error) {
+      return undefined;
+    }
+  }
+
+  function blobSize(name) {
+    const bytes = readBlob(name);
+    if (bytes === null) return -1;
+    if (bytes === undefined) return -2;
+    return bytes.length;
+  }
+
+  function blobRead(name, into) {
+    const bytes = readBlob(name);
+    if (!bytes || bytes.length !== into.length) return -1;
+    into.set(bytes);
+    return bytes.length;
+  }
+
+  // Replaces the file whole; false when the browser refuses (storage full or forbidden).
+  function blobWrite(name, bytes) {
+    try {
+      window.localStorage.setItem(storagePrefix + name, encode(bytes));
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  function offerBlob(name) {
+    offeredFile = name;
+    downloadButton.textContent = `Download ${name}`;
+    loadButton.textContent = `Load ${name}…`;
+    downloadButton.hidden = false;
+    loadButton.hidden = false;
+    fit();
+  }
+
+  function download() {
+    const bytes = readBlob(offeredFile);
+    if (!bytes) {
+      say(bytes === null ? `No ${offeredFile} yet.` : `${offeredFile} cannot be read.`);
+      return;
+    }
+    if (downloadUrl !== null) URL.revokeObjectURL(downloadUrl);
+    downloadUrl = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = downloadUrl;
+    link.download = offeredFile;
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+  }
+
+  // Whether the program takes the bytes in place of the offered file. It is asked while it
+  // waits: the page runs nothing while the program runs.
+  function accepts(bytes) {
+    const at = Module['_capPageChosenBytes'](bytes.length);
+    HEAPU8.set(bytes, at);
+    return Module['_capPageAcceptsChosen']() !== 0;
+  }
+
+  async function load() {
+    const file = fileInput.files[0];
+    fileInput.value = '';
+    if (!file) return;
+    if (file.size > largestFile) {
+      say(`${file.name} is too large to be a ${offeredFile} (${file.size} bytes): the stored one is kept.`);
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (!accepts(bytes)) {
+      say(`${file.name} is not a ${offeredFile} this game can use: the stored one is kept.`);
+      return;
+    }
+    say(blobWrite(offeredFile, bytes) ? `Loaded ${file.name} as ${offeredFile} (${bytes.length} bytes).`
+      : `The browser refused to keep ${file.name}.`);
+  }
+
+  // ---- Start
+
+  // After a control is used the keys go back to the screen, so that Enter reaches the program
+  // and does not press the control again.
+  function backToScreen() {
+    screenElement.focus({ preventScroll: true });
+  }
+
+  muted = readMuted();
+  showMuted();
+  soundButton.addEventListener('click', () => {
+    muted = !muted;
+    try {
+      window.localStorage.setItem(mutedKey, muted ? '1' : '0');
+    } catch (error) {
+      // The switch still works for this visit.
+    }
+    showMuted();
+    backToScreen();
+  });
+  downloadButton.addEventListener('click', () => {
+    download();
+    backToScreen();
+  });
+  loadButton.addEventListener('click', () => fileInput.click());
+  fileInput.addEventListener('change', () => {
+    load().finally(backToScreen);
+  });
+  touchKeys.addEventListener('click', (event) => {
+    onTouchKey(event);
+    backToScreen();
+  });
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('resize', fit);
+  document.fonts.addEventListener('loadingdone', fit);
+  window.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') showTouchKeys();
+  });
+  if (window.matchMedia('(pointer: coarse)').matches) touchKeys.hidden = false;
+  fit();
+  backToScreen();
+
+  // A program that cannot go on says why on the page, instead of leaving a screen that no longer
+  // answers; the first word stays.
+  function fail(text) {
+    const failure = element('failure');
+    if (!failure.hidden) return;
+    failure.textContent = text;
+    failure.hidden = false;
+  }
+  // A program that stops (a fault, a browser without WebAssembly).
+  function stopped(what) {
+    fail(`The program stopped: ${what}. Reload the page to start again.`);
+  }
+  Module['onAbort'] = stopped;
+  window.addEventListener('error', (event) => stopped(event.message));
+  window.addEventListener('unhandledrejection', (event) => stopped(String(event.reason)));
+
+  return {
+    present, wait, takeKey, tone, beep, blobSize, blobRead, blobWrite, offerBlob, fail,
+    get keyWaits() { return keyWaits; },
+  };
+})();

@@ -1,0 +1,81 @@
+// The page's figures, printed (goals, not tests): its bytes, how soon the first screen shows, and
+// the processor time of a page that waits for a key, read through the DevTools protocol.
+import { openBrowser, openPage, pageUrl } from './support.mjs';
+
+const loads = 5;
+const idleSeconds = 5;
+// Long enough after loading for the browser's own late work to be over (compiling, fonts, and a
+// check of its own five seconds after the last load).
+const settleMs = 7000;
+
+async function pageBytes() {
+  const context = await openBrowser();
+  try {
+    const page = await context.newPage();
+    const files = [];
+    page.on('response', async (response) => {
+      const body = await response.body().catch(() => Buffer.alloc(0));
+      files.push([new URL(response.url()).pathname, body.length]);
+    });
+    await page.goto(pageUrl);
+    await page.waitForFunction(() => document.fonts.status === 'loaded' &&
+      window.capPage && window.capPage.keyWaits >= 1);
+    await page.waitForLoadState('networkidle');
+    return files.sort((a, b) => b[1] - a[1]);
+  } finally {
+    await context.close();
+  }
+}
+
+// Milliseconds from the start of loading to the first screen, for fresh loads.
+async function firstScreen() {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await openBrowser();
+    try {
+      const page = await openPage(context);
+      times.push(await page.evaluate(() => performance.getEntriesByName('first-screen')[0].startTime));
+    } finally {
+      await context.close();
+    }
+  }
+  return times.sort((a, b) => a - b);
+}
+
+// Main-thread task time (less the DevTools protocol's own) and the page process's processor time
+// over the idle seconds, the page having reached its key wait.
+async function idle(label, url, options = {}) {
+  const context = await openBrowser(options);
+  try {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForTimeout(settleMs);
+    const session = await context.newCDPSession(page);
+    await session.send('Performance.enable');
+    const metrics = async () => Object.fromEntries(
+      (await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const before = await metrics();
+    await page.waitForTimeout(idleSeconds * 1000);
+    const after = await metrics();
+    const ms = (name) => (after[name] - before[name]) * 1000;
+    const task = ms('TaskDuration') - ms('DevToolsCommandDuration');
+    console.log(`  ${label}: main-thread tasks ${task.toFixed(2)} ms, ` +
+      `page process ${ms('ProcessTime').toFixed(0)} ms of processor time`);
+  } finally {
+    await context.close();
+  }
+}
+
+const files = await pageBytes();
+const total = files.reduce((sum, [, size]) => sum + size, 0);
+console.log(`page bytes: ${total} (${(total / 1024).toFixed(1)} KiB) in ${files.length} files`);
+for (const [name, size] of files) console.log(`  ${name} ${size}`);
+
+const times = await firstScreen();
+console.log(`first screen after loading: median ${times[Math.floor(loads / 2)].toFixed(0)} ms ` +
+  `(${times.map((t) => t.toFixed(0)).join(', ')})`);
+
+console.log(`processor time over ${idleSeconds} s waiting for a key:`);
+await idle('an empty page, for comparison', 'about:blank');
+await idle('the screen without blinking (reduced motion)', pageUrl, { reducedMotion: 'reduce' });
+await idle('the screen with blinking text and cursor', pageUrl);

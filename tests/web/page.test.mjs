@@ -1,0 +1,312 @@
+// The game in a real browser: what the player sees against the golden transcripts of the
+// terminal edition, the keys and touch keys, the sound, the high-score table kept in the browser,
+// the seed in the address, and a page that does nothing while it waits for a key.
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { describe, it } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import {
+  cellLook, download, heardTones, pageUrl, pcColours, press, recordScheduling, recordSound,
+  screenRows, withPage,
+} from './support.mjs';
+import { pageScreen, readTranscript, replay, waitForKeyWait } from './transcript.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const scoreFixtures = path.join(here, '..', 'fixtures', 'scores');
+
+const colourGame = await readTranscript('colour_twenty_years.txt');
+const monochromeGame = await readTranscript('monochrome_twenty_years.txt');
+// The keys from the title to the year menu of year 1: past the title, the welcome and the
+// monitor question.
+const keysToYearMenu = 3;
+
+// An init script that stores the high-score table a transcript starts with, as a player's
+// earlier games left it: once, so that a reload finds what the game made of it.
+function storeScores(base64) {
+  if (!sessionStorage.getItem('scores-stored')) {
+    localStorage.setItem('file:SCARE', base64);
+    sessionStorage.setItem('scores-stored', '1');
+  }
+}
+
+// The colour numbers of a cell (row and column from 1) in a transcript row's runs.
+function transcriptColours(row, column) {
+  let start = 1;
+  for (const [, foreground, background, length] of row.matchAll(/ ([0-9a-f])(\d)\*?:(\d+)/g)) {
+    if (column < start + Number(length)) return [parseInt(foreground, 16), Number(background)];
+    start += Number(length);
+  }
+  return null;
+}
+
+describe('the start of a game, in each palette', () => {
+  for (const game of [colourGame, monochromeGame]) {
+    it(`${game.name}: title, welcome, monitor question and year menu as in the terminal`, () =>
+      withPage({ query: `?seed=${game.seed}` }, async (page) => {
+        await replay(page, game, { keys: keysToYearMenu });
+        // The colours the player sees, through the page's style sheet, on sample cells of the
+        // year menu: its heading, the balance, an offer's number and price, the prompt.
+        const rows = game.steps[keysToYearMenu].rows;
+        for (const [row, column] of [[1, 1], [2, 3], [5, 10], [5, 30], [22, 30], [25, 3]]) {
+          const [foreground, background] = transcriptColours(rows[row - 1], column);
+          const look = await cellLook(page, row, column);
+          assert.deepEqual([look.colour, look.background], [pcColours[foreground], pcColours[background]],
+            `cell ${row}, ${column}`);
+        }
+        const border = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        assert.equal(border, pcColours[Number(/^border (\d+)/.exec(game.steps[keysToYearMenu].look)[1])]);
+        assert.deepEqual(page.errors, []);
+      }));
+  }
+});
+
+describe('a purchase', () => {
+  it('changes the balance row by the offer\'s price and market value', () =>
+    withPage({ query: `?seed=${colourGame.seed}` }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      const balance = async () => (await screenRows(page))[1].trim().split(/\s+/).map(Number);
+      const before = await balance();
+      // The second offer, whose price and market value differ.
+      const offer = /FOR \$ (\d+) WITH A MARKET VALUE OF \$ (\d+)/.exec((await screenRows(page))[8]);
+      const [price, value] = [Number(offer[1]), Number(offer[2])];
+      assert.notEqual(price, value);
+      await press(page, '2');
+      await press(page, 'Enter');
+      await waitForKeyWait(page, keysToYearMenu + 3);
+      const after = await balance();
+      const change = after.map((amount, i) => amount - before[i]);
+      const [cash, realEstate, stocks, oil, debt, netWorth] = change;
+      assert.equal(realEstate + stocks + oil, value);
+      assert.equal(cash - debt, -price);
+      assert.equal(netWorth, value - price);
+      assert.ok(debt > 0, 'bought with a mortgage');
+    }));
+});
+
+describe('whole seeded games', () => {
+  const games = [
+    'colour_twenty_years.txt', 'monochrome_twenty_years.txt', 'colour_saver_two_games.txt',
+    'colour_bankruptcy_at_year_end.txt', 'colour_bankruptcy_after_sales.txt',
+    'monochrome_bankruptcy_after_sales.txt',
+  ];
+  for (const name of games) {
+    it(`${name}: every screen at every key wait as in the terminal, and the same table saved`, async () => {
+      const game = await readTranscript(name);
+      const init = game.scoresBefore ? [[storeScores, game.scoresBefore.toString('base64')]] : [];
+      await withPage({ query: `?seed=${game.seed}`, init, screen: false }, async (page) => {
+        await replay(page, game);
+        const saved = await download(page);
+        assert.equal(saved.name, 'SCARE');
+        assert.deepEqual(saved.bytes, game.scoresAfter);
+        // The table is kept by the browser: after a reload the game starts again over it.
+        await page.reload();
+        await waitForKeyWait(page, 1);
+        assert.deepEqual((await download(page)).bytes, game.scoresAfter);
+        assert.deepEqual(page.errors, []);
+      });
+    });
+  }
+});
+
+describe('keys', () => {
+  it('function and cursor keys reach the game as extended keys, both codes in the initials', () =>
+    withPage({ query: `?seed=${colourGame.seed}` }, async (page) => {
+      const initialsAt = colourGame.steps.findIndex((step) => step.rows[24].includes('ENTER YOUR INITIALS'));
+      await replay(page, colourGame, { keys: initialsAt });
+      for (const key of ['F1', 'ArrowUp', 'End']) await press(page, key);
+      await waitForKeyWait(page, initialsAt + 4);
+      // Each key gives a zero and its scan code; the five bytes of the field keep the first five.
+      const expected = Buffer.from(colourGame.scoresAfter);
+      const typed = colourGame.steps.slice(initialsAt, initialsAt + 3).map((step) => step.key).join('');
+      expected.set([0, 59, 0, 72, 0], expected.indexOf(Buffer.from(typed)));
+      assert.deepEqual((await download(page)).bytes, expected);
+    }));
+
+  it('typed while the game is busy are kept, in order', () =>
+    withPage({ query: `?seed=${colourGame.seed}` }, async (page) => {
+      for (const step of colourGame.steps.slice(0, keysToYearMenu)) await press(page, step.key);
+      await waitForKeyWait(page, keysToYearMenu + 1);
+      assert.deepEqual(await pageScreen(page), {
+        look: colourGame.steps[keysToYearMenu].look, rows: colourGame.steps[keysToYearMenu].rows,
+      });
+    }));
+
+  it('leave the browser its shortcuts: none reaches the game', () =>
+    withPage({ query: `?seed=${colourGame.seed}` }, async (page) => {
+      // Any key leaves the title: had a shortcut reached the game, Space would leave the
+      // welcome screen after it.
+      for (const key of ['Control+c', 'Alt+x', 'Meta+r', '€']) await press(page, key);
+      await press(page, 'Space');
+      await page.waitForFunction(() => document.querySelectorAll('#screen > .row')[1].textContent.includes('WELCOME'));
+      await page.waitForTimeout(300);
+      assert.deepEqual((await pageScreen(page)).rows, colourGame.steps[1].rows);
+    }));
+});
+
+describe('touch keys', () => {
+  it('are shown on a touch device and play the game as the keyboard does', () =>
+    withPage({
+      query: `?seed=${colourGame.seed}`,
+      browser: { hasTouch: true, isMobile: true, viewport: { width: 900, height: 500 } },
+    }, async (page) => {
+      assert.equal(await page.isVisible('#touch-keys'), true);
+      const touchKey = { Space: ' ' };
+      // Up to the first key the touch keys do not have.
+      const steps = colourGame.steps;
+      let typed = 0;
+      for (; typed < steps.length - 1; ++typed) {
+        const key = touchKey[steps[typed].key] ?? steps[typed].key;
+        const button = page.locator(`#touch-keys button[data-key="${key}"]`);
+        if (await button.count() === 0) break;
+        await button.tap();
+        await waitForKeyWait(page, typed + 2);
+        assert.deepEqual((await pageScreen(page)).rows, steps[typed + 1].rows, `after touch key ${key}`);
+      }
+      assert.ok(typed >= keysToYearMenu, `only ${typed} touch keys played`);
+    }));
+
+  it('are not shown with a mouse and a keyboard', () =>
+    withPage({}, async (page) => {
+      assert.equal(await page.isVisible('#touch-keys'), false);
+    }));
+});
+
+describe('sound', () => {
+  it('beeps at a refused key, and the switch silences it for good', () =>
+    withPage({ query: `?seed=${colourGame.seed}`, init: [recordSound] }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      await press(page, 'x');
+      await waitForKeyWait(page, keysToYearMenu + 2);
+      const [beep] = await heardTones(page);
+      assert.equal(beep.frequency, 800);
+      assert.ok(Math.abs(beep.stop - beep.start - 0.25) < 1e-6);
+      const master = () => page.evaluate(() => window.__sound.gains[0].gain.value);
+      assert.equal(await master(), 1);
+      await page.click('#sound');
+      assert.equal(await master(), 0);
+      await page.reload();
+      await waitForKeyWait(page, 1);
+      assert.equal(await page.textContent('#sound'), 'Sound: off');
+      await press(page, 'Space');
+      await waitForKeyWait(page, 2);
+      assert.equal(await master(), 0);
+      await page.click('#sound');
+      assert.equal(await master(), 1);
+    }));
+});
+
+describe('the high-score table kept in the browser', () => {
+  const fixture = (name) => path.join(scoreFixtures, name);
+  const message = (page) => page.textContent('#message');
+
+  it('takes a chosen table in place of the stored one, and refuses what is not a table', () =>
+    withPage({}, async (page) => {
+      // No table until a game ends or one is loaded.
+      await page.click('#download');
+      assert.equal(await message(page), 'No SCARE yet.');
+      const table = await readFile(fixture('full.in'));
+      await page.setInputFiles('#load-file', fixture('full.in'));
+      await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+      assert.equal(await message(page), `Loaded full.in as SCARE (${table.length} bytes).`);
+      await page.reload();
+      await waitForKeyWait(page, 1);
+      assert.deepEqual((await download(page)).bytes, table);
+
+      const refused = [
+        ['notes.txt', Buffer.from('These are not the scores you are looking for.\n'), /is not a SCARE/],
+        ['huge.bin', Buffer.alloc(70000), /too large/],
+      ];
+      for (const [name, buffer, reason] of refused) {
+        await page.evaluate(() => { document.getElementById('message').textContent = ''; });
+        await page.setInputFiles('#load-file', { name, mimeType: 'application/octet-stream', buffer });
+        await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+        assert.match(await message(page), reason);
+        assert.deepEqual((await download(page)).bytes, table, `${name} left the table as it was`);
+      }
+    }));
+});
+
+describe('the page', () => {
+  it('has the game\'s title, a line on how to play, and an empty place for a guide', () =>
+    withPage({}, async (page) => {
+      assert.equal(await page.title(), 'CAPITALIUM');
+      assert.match(await page.textContent('#help'), /Enter.*No Ctrl or Alt/s);
+      assert.equal(await page.isVisible('#help'), true);
+      const guide = await page.$eval('#guide', (element) => [element.hidden, element.textContent]);
+      assert.deepEqual(guide, [true, '']);
+    }));
+
+  it('announces a new prompt to screen readers', () =>
+    withPage({}, async (page) => {
+      const region = await page.$eval('#announcer', (element) => [element.getAttribute('aria-live'), element.textContent]);
+      assert.deepEqual(region, ['polite', '(press any key to continue)']);
+    }));
+
+  it('fetches nothing from elsewhere and nothing that is missing', () =>
+    withPage({ screen: false }, async (page) => {
+      const requests = [];
+      page.on('requestfinished', async (request) => {
+        const response = await request.response();
+        requests.push([request.url(), response ? response.status() : 0]);
+      });
+      page.on('requestfailed', (request) => requests.push([request.url(), 0]));
+      await page.reload();
+      await page.waitForFunction(() => document.fonts.status === 'loaded' && window.capPage.keyWaits >= 1);
+      const origin = new URL(pageUrl).origin;
+      assert.ok(requests.length >= 5, `requests: ${JSON.stringify(requests)}`);
+      for (const [url, status] of requests) {
+        assert.ok(url.startsWith(origin) || url.startsWith('data:') || url.startsWith('blob:'), url);
+        assert.ok(status === 200 || status === 304, `${url}: ${status}`);
+      }
+    }));
+});
+
+describe('the size of the screen', () => {
+  // The largest whole cell that fits: one pixel more would not.
+  for (const [width, height] of [[700, 500], [1280, 800], [1920, 1080], [2400, 700]]) {
+    it(`fits a ${width} x ${height} window with whole cells`, () =>
+      withPage({ browser: { viewport: { width, height } } }, async (page) => {
+        const sizes = await page.evaluate(() => {
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          const below = document.getElementById('help').getBoundingClientRect();
+          return { cell: screen.width / 80, screen, bottom: below.bottom };
+        });
+        assert.ok(Number.isInteger(sizes.cell), `cell width ${sizes.cell}`);
+        assert.ok(sizes.screen.left >= 0 && sizes.screen.right <= width);
+        assert.ok(sizes.screen.top >= 0 && sizes.bottom <= height);
+        const tallerRow = Math.floor((sizes.cell + 1) * 2384 / 1233);
+        const wider = 80 * (sizes.cell + 1) > width - 16;
+        const taller = 25 * tallerRow + (sizes.bottom - sizes.screen.bottom) > height - 16;
+        assert.ok(wider || taller, `a cell of ${sizes.cell + 1} would fit as well`);
+      }));
+  }
+});
+
+describe('the seed in the address', () => {
+  it('refuses one that is not a number, as --seed does, and says so', () =>
+    withPage({ query: '?seed=4x2', screen: false }, async (page) => {
+      await page.waitForSelector('#failure:not([hidden])');
+      assert.match(await page.textContent('#failure'), /seed '4x2'.*whole number/);
+    }));
+});
+
+describe('a browser that fails the page', () => {
+  it('without WebAssembly: says the program stopped', () =>
+    withPage({ init: [() => { delete window.WebAssembly; }], screen: false }, async (page) => {
+      await page.waitForSelector('#failure:not([hidden])');
+      assert.match(await page.textContent('#failure'), /^The program stopped: .*wasm.*Reload the page/);
+    }));
+});
+
+describe('a page waiting for a key', () => {
+  it('runs no timer, interval, animation frame or idle callback', () =>
+    withPage({ init: [recordScheduling] }, async (page) => {
+      const counts = () => page.evaluate(() => [window.__scheduled.asked.length, window.__scheduled.ran.length]);
+      const waiting = await counts();
+      await page.waitForTimeout(1500);
+      assert.deepEqual(await counts(), waiting);
+    }));
+});
+
