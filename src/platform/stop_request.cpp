@@ -49,18 +49,17 @@ void sleepUntilStopRequested(std::chrono::steady_clock::time_point deadline) {
     // The steady clock is the monotonic one, which sem_clockwait takes.
     static_assert(steady_clock::is_steady);
     while (!stopRequested() && steady_clock::now() < deadline) {
-        if (!wakeUp.ready) {
-            // No semaphore to wait on: short steps keep a stop prompt all the same.
-            std::this_thread::sleep_until(std::min(deadline, steady_clock::now() + 50ms));
-            continue;
+        if (wakeUp.ready) {
+            if (::sem_clockwait(&wakeUp.semaphore, CLOCK_MONOTONIC, &until) == 0) {
+                // Passed on, so that a wait in another thread wakes as well.
+                ::sem_post(&wakeUp.semaphore);
+                return;
+            }
+            if (errno == ETIMEDOUT) return;
+            if (errno == EINTR) continue;  // another signal; the loop looks again
         }
-        if (::sem_clockwait(&wakeUp.semaphore, CLOCK_MONOTONIC, &until) == 0) {
-            // Passed on, so that a wait in another thread wakes as well.
-            ::sem_post(&wakeUp.semaphore);
-            return;
-        }
-        if (errno == ETIMEDOUT) return;
-        // EINTR: another signal came; the loop looks again.
+        // Without a semaphore to wait on, short steps keep a stop prompt all the same.
+        std::this_thread::sleep_until(std::min(deadline, steady_clock::now() + 50ms));
     }
 }
 
