@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #if CAPITALIUM_HAVE_PORTAUDIO
@@ -13,12 +11,6 @@
 
 namespace cap::audio {
 namespace {
-
-std::int64_t steadyNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 #if CAPITALIUM_HAVE_PORTAUDIO
 
@@ -84,8 +76,7 @@ PaStream* openDefaultOutput(const PortAudio& pa, int& sampleRate, void* sink) {
 
 }  // namespace
 
-DeviceToneSink::DeviceToneSink(const PortAudio* library, int sampleRate)
-    : library_(library), wave_(sampleRate) {}
+DeviceToneSink::DeviceToneSink(const PortAudio* library) : library_(library) {}
 
 std::unique_ptr<DeviceToneSink> DeviceToneSink::open() {
 #if CAPITALIUM_HAVE_PORTAUDIO
@@ -94,14 +85,15 @@ std::unique_ptr<DeviceToneSink> DeviceToneSink::open() {
     if (!pa || pa->Pa_Initialize() != paNoError) return nullptr;
     // The callback needs the sink's address before the stream exists, so the sink is made
     // first and given the stream once it opens.
-    std::unique_ptr<DeviceToneSink> sink(new DeviceToneSink(pa, sound::defaultSampleRate));
+    std::unique_ptr<DeviceToneSink> sink(new DeviceToneSink(pa));
     int rate = sound::defaultSampleRate;
     PaStream* stream = openDefaultOutput(*pa, rate, sink.get());
     if (!stream) {
         pa->Pa_Terminate();
         return nullptr;
     }
-    sink->wave_ = sound::SquareWave(rate);
+    DeviceSwitch& device = *sink;
+    sink->ring_ = std::make_unique<ToneRing>(rate, device);
     sink->stream_ = stream;
     if (pa->Pa_StartStream(stream) != paNoError) return nullptr;  // the destructor closes it
     return sink;
@@ -120,72 +112,16 @@ DeviceToneSink::~DeviceToneSink() {
 #endif
 }
 
-void DeviceToneSink::queue(const sound::Tone& tone) {
-    const std::size_t head = head_.load(std::memory_order_relaxed);
-    if (head - tail_.load(std::memory_order_acquire) >= capacity) return;
-    ring_[head % capacity] = {tone, steadyNanoseconds()};
-    head_.store(head + 1, std::memory_order_seq_cst);
-    // The callback raises the flag before it looks at the queue for the last time, so either it
-    // saw this tone or this sees the flag.
-    if (stopping_.load(std::memory_order_seq_cst)) restart();
-}
-
-bool DeviceToneSink::queueEmpty() const {
-    return tail_.load(std::memory_order_relaxed) == head_.load(std::memory_order_seq_cst);
-}
-
-void DeviceToneSink::restart() {
+void DeviceToneSink::stop() {
 #if CAPITALIUM_HAVE_PORTAUDIO
-    auto* stream = static_cast<PaStream*>(stream_);
-    // Waits until the callback has finished for good; only then is its state ours to reset.
-    library_->Pa_StopStream(stream);
-    silentFrames_ = 0;
-    stopping_.store(false, std::memory_order_seq_cst);
-    library_->Pa_StartStream(stream);
+    library_->Pa_StopStream(static_cast<PaStream*>(stream_));
 #endif
 }
 
-bool DeviceToneSink::pop(Entry& entry) {
-    const std::size_t tail = tail_.load(std::memory_order_relaxed);
-    if (tail == head_.load(std::memory_order_acquire)) return false;
-    entry = ring_[tail % capacity];
-    tail_.store(tail + 1, std::memory_order_release);
-    return true;
-}
-
-bool DeviceToneSink::fill(float* out, std::size_t frames) {
-    std::size_t done = 0;
-    while (done < frames) {
-        if (wave_.remaining() <= 0) {
-            Entry next;
-            if (!pop(next)) {
-                std::fill(out + done, out + frames, 0.0f);
-                idle_ = true;
-                silentFrames_ += frames - done;
-                if (silentFrames_ < static_cast<std::size_t>(wave_.sampleRate()) / 2) return true;
-                stopping_.store(true, std::memory_order_seq_cst);
-                if (queueEmpty()) return false;
-                // A tone arrived meanwhile: play on, it starts with the next buffer.
-                stopping_.store(false, std::memory_order_seq_cst);
-                return true;
-            }
-            silentFrames_ = 0;
-            // Only a tone that finds the device idle shows its delay; one queued behind another
-            // waits for that one by design.
-            if (idle_) {
-                const std::int64_t delay = steadyNanoseconds() - next.queuedAt;
-                delayedTones_.fetch_add(1, std::memory_order_relaxed);
-                delaySum_.fetch_add(delay, std::memory_order_relaxed);
-                if (delay > delayLongest_.load(std::memory_order_relaxed))
-                    delayLongest_.store(delay, std::memory_order_relaxed);
-                idle_ = false;
-            }
-            wave_.start(next.tone);
-            continue;
-        }
-        done += wave_.render(out + done, frames - done);
-    }
-    return true;
+void DeviceToneSink::start() {
+#if CAPITALIUM_HAVE_PORTAUDIO
+    library_->Pa_StartStream(static_cast<PaStream*>(stream_));
+#endif
 }
 
 double DeviceToneSink::outputLatency() const {
@@ -194,14 +130,6 @@ double DeviceToneSink::outputLatency() const {
         return info->outputLatency;
 #endif
     return 0;
-}
-
-QueueDelays DeviceToneSink::queueDelays() const {
-    QueueDelays d;
-    d.tones = delayedTones_.load();
-    if (d.tones > 0) d.meanSeconds = static_cast<double>(delaySum_.load()) * 1e-9 / d.tones;
-    d.longestSeconds = static_cast<double>(delayLongest_.load()) * 1e-9;
-    return d;
 }
 
 }  // namespace cap::audio

@@ -24,6 +24,7 @@
 #include "platform/cp437.h"
 #include "platform/stop_request.h"
 #include "platform/terminal/curses_mapping.h"
+#include "platform/terminal/screen_update.h"
 #include "platform/terminal/terminal_type.h"
 // Last: curses defines names (OK, ERR) that must not meet the game's headers.
 #include "platform/terminal/curses.h"
@@ -193,9 +194,8 @@ struct Terminal::State {
     bool unicode = false;
     ColourDepth depth = ColourDepth::none;
 
-    std::array<Screen::Cell, Screen::rows * Screen::columns> shown{};
+    terminal::ShownScreen shown;
     bool shownValid = false;
-    int shownBorder = -1;
     std::uint64_t shownVersion = 0;
     bool tooSmall = false;
     int cursorVisibility = -1;
@@ -212,7 +212,7 @@ struct Terminal::State {
     void waitForInput();
     void present();
     void drawTooSmall();
-    void drawMargin(int top, int left);
+    void drawMargin(int top, int left, int border);
     void putCell(int y, int x, const Screen::Cell& cell);
     void setCursor(bool visible);
     wchar_t glyph(std::uint8_t code) const;
@@ -326,11 +326,11 @@ void Terminal::State::setCursor(bool visible) {
     cursorVisibility = wanted;
 }
 
-void Terminal::State::drawMargin(int top, int left) {
+void Terminal::State::drawMargin(int top, int left, int border) {
     Screen::Cell blank;
     blank.ch = ' ';
     blank.foreground = 7;
-    blank.background = static_cast<std::uint8_t>(screen.border());
+    blank.background = static_cast<std::uint8_t>(border);
     const int lines = LINES;
     const int columns = COLS;
     for (int y = 0; y < lines; ++y) {
@@ -431,21 +431,11 @@ void Terminal::State::present() {
 
     const int top = (lines - Screen::rows) / 2;
     const int left = (columns - Screen::columns) / 2;
-    if (full || screen.border() != shownBorder) {
-        drawMargin(top, left);
-        shownBorder = screen.border();
-    }
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= Screen::columns; ++column) {
-            const Screen::Cell& cell = screen.cell(row, column);
-            Screen::Cell& last =
-                shown[static_cast<std::size_t>((row - 1) * Screen::columns + (column - 1))];
-            if (full || !(cell == last)) {
-                putCell(top + row - 1, left + column - 1, cell);
-                last = cell;
-            }
-        }
-    }
+    const terminal::ScreenUpdate update = terminal::screenUpdate(shown, screen, full);
+    if (update.margin) drawMargin(top, left, update.border);
+    for (const terminal::CellChange& change : update.cells)
+        putCell(top + change.row - 1, left + change.column - 1, change.cell);
+    shown.apply(update);
     ::wmove(stdscr, top + screen.cursorRow() - 1, left + screen.cursorColumn() - 1);
     setCursor(screen.cursorShown());
     ::wnoutrefresh(stdscr);
