@@ -24,6 +24,31 @@ struct StopWakeUp {
 };
 StopWakeUp wakeUp;
 
+timespec timespecOf(std::chrono::nanoseconds sinceEpoch) {
+    using namespace std::chrono;
+    const auto wholeSeconds = floor<seconds>(sinceEpoch);
+    timespec t{};
+    t.tv_sec = static_cast<std::time_t>(wholeSeconds.count());
+    t.tv_nsec = static_cast<long>((sinceEpoch - wholeSeconds).count());
+    return t;
+}
+
+// Waits for a post until the deadline. glibc can wait against the monotonic clock, which the
+// steady clock is; elsewhere only the wall clock can bound the wait, so the deadline is moved
+// onto it.
+int waitForPost(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    static_assert(steady_clock::is_steady);
+#if defined(__GLIBC__)
+    const timespec until = timespecOf(duration_cast<nanoseconds>(deadline.time_since_epoch()));
+    return ::sem_clockwait(&wakeUp.semaphore, CLOCK_MONOTONIC, &until);
+#else
+    const auto onWallClock = system_clock::now() + (deadline - steady_clock::now());
+    const timespec until = timespecOf(duration_cast<nanoseconds>(onWallClock.time_since_epoch()));
+    return ::sem_timedwait(&wakeUp.semaphore, &until);
+#endif
+}
+
 }  // namespace
 
 void requestStop() noexcept {
@@ -41,16 +66,9 @@ bool stopRequested() noexcept {
 
 void sleepUntilStopRequested(std::chrono::steady_clock::time_point deadline) {
     using namespace std::chrono;
-    const auto sinceEpoch = duration_cast<nanoseconds>(deadline.time_since_epoch());
-    const auto wholeSeconds = floor<seconds>(sinceEpoch);
-    timespec until{};
-    until.tv_sec = static_cast<std::time_t>(wholeSeconds.count());
-    until.tv_nsec = static_cast<long>((sinceEpoch - wholeSeconds).count());
-    // The steady clock is the monotonic one, which sem_clockwait takes.
-    static_assert(steady_clock::is_steady);
     while (!stopRequested() && steady_clock::now() < deadline) {
         if (wakeUp.ready) {
-            if (::sem_clockwait(&wakeUp.semaphore, CLOCK_MONOTONIC, &until) == 0) {
+            if (waitForPost(deadline) == 0) {
                 // Passed on, so that a wait in another thread wakes as well.
                 ::sem_post(&wakeUp.semaphore);
                 return;

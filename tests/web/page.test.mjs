@@ -229,13 +229,11 @@ describe('the high-score table kept in the browser', () => {
 });
 
 describe('the page', () => {
-  it('has the game\'s title, a line on how to play, and an empty place for a guide', () =>
+  it('has the game\'s title and a line on how to play', () =>
     withPage({}, async (page) => {
       assert.equal(await page.title(), 'CAPITALIUM');
       assert.match(await page.textContent('#help'), /Enter.*No Ctrl or Alt/s);
       assert.equal(await page.isVisible('#help'), true);
-      const guide = await page.$eval('#guide', (element) => [element.hidden, element.textContent]);
-      assert.deepEqual(guide, [true, '']);
     }));
 
   it('announces a new prompt to screen readers', () =>
@@ -260,6 +258,62 @@ describe('the page', () => {
         assert.ok(url.startsWith(origin) || url.startsWith('data:') || url.startsWith('blob:'), url);
         assert.ok(status === 200 || status === 304, `${url}: ${status}`);
       }
+    }));
+});
+
+describe('the guide', () => {
+  // The README's guide: its subheadings, and a sentence of it as the page must show it.
+  async function readmeGuide() {
+    const readme = await readFile(path.join(here, '..', '..', 'README.md'), 'utf8');
+    const section = readme.split('\n### Reading the screens\n')[1].split(/\n#{1,3} /)[0];
+    return { headings: [...section.matchAll(/^#### (.*)$/gm)].map((m) => m[1]) };
+  }
+
+  function layout(page) {
+    return page.evaluate(() => {
+      const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+      return { screen: box('screen'), guide: box('guide'), hidden: document.getElementById('guide').hidden };
+    });
+  }
+
+  it('opens beside the screen from its button, holds the README\'s guide, and leaves every key to the game', () =>
+    withPage({ browser: { viewport: { width: 1600, height: 900 } } }, async (page) => {
+      const closed = await layout(page);
+      assert.equal(closed.hidden, true, 'closed at first');
+      assert.equal(await page.getAttribute('#guide-button', 'aria-expanded'), 'false');
+
+      await page.click('#guide-button');
+      const open = await layout(page);
+      assert.equal(open.hidden, false);
+      assert.equal(await page.getAttribute('#guide-button', 'aria-expanded'), 'true');
+      assert.ok(open.screen.right <= open.guide.left, 'the screen stands beside the guide');
+      assert.ok(open.screen.width < closed.screen.width, 'the screen made room for it');
+      assert.equal(await page.textContent('#guide h2'), 'Reading the screens');
+      assert.deepEqual(await page.$$eval('#guide h3', (hs) => hs.map((h) => h.textContent)),
+        (await readmeGuide()).headings);
+      assert.match(await page.textContent('#guide'), /LIQ, the liquidity, is the share of the market value/);
+
+      // A key typed with the guide open moves the game on from the title.
+      const title = await screenRows(page);
+      await press(page, 'Enter');
+      await page.waitForFunction((before) =>
+        [...document.querySelectorAll('#screen > .row')].some((row, r) => row.textContent !== before[r]), title);
+      assert.equal((await layout(page)).hidden, false, 'the key went to the game, not to the guide');
+
+      await page.click('#guide-close');
+      const again = await layout(page);
+      assert.equal(again.hidden, true);
+      assert.equal(again.screen.width, closed.screen.width);
+      assert.deepEqual(page.errors, []);
+    }));
+
+  it('covers the screen in a narrow window until it is closed', () =>
+    withPage({ browser: { viewport: { width: 600, height: 800 } } }, async (page) => {
+      const before = await layout(page);
+      await page.click('#guide-button');
+      const open = await layout(page);
+      assert.equal(open.screen.width, before.screen.width, 'the screen keeps its size');
+      assert.ok(open.guide.right <= 600 && open.guide.left >= 0);
     }));
 });
 

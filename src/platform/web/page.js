@@ -48,6 +48,9 @@ var capPage = (() => {
   const downloadButton = element('download');
   const loadButton = element('load');
   const fileInput = element('load-file');
+  const guide = element('guide');
+  const guideButton = element('guide-button');
+  const guideClose = element('guide-close');
 
   const rowElements = [];
   for (let r = 0; r < rows; ++r) {
@@ -140,8 +143,18 @@ var capPage = (() => {
   function fit() {
     // The line of help under the screen wraps to the screen's width: a second pass sizes the
     // screen for the lines it takes at the first pass's width.
+    document.body.style.setProperty('--guide-beside', `${guideWidthBeside()}px`);
     fitOnce();
     fitOnce();
+  }
+
+  // The open guide stands beside the screen where the window leaves the screen room enough for
+  // it (the screen then shrinks to fit), and over the screen in a narrow window.
+  const narrowestScreen = 480;
+  function guideWidthBeside() {
+    if (guide.hidden) return 0;
+    const width = guide.offsetWidth;
+    return window.innerWidth - width >= narrowestScreen ? width : 0;
   }
 
   function fitOnce() {
@@ -150,7 +163,7 @@ var capPage = (() => {
     const gap = 6;
     const below = controls.offsetHeight + gap + help.offsetHeight + gap +
       (touchKeys.hidden ? 0 : touchKeys.offsetHeight + gap);
-    const width = (window.innerWidth - 2 * margin) * ratio;
+    const width = (window.innerWidth - 2 * margin - guideWidthBeside()) * ratio;
     const height = (window.innerHeight - 2 * margin - below) * ratio;
     // The widest whole cell whose whole row height still fits 25 rows in.
     let cellWidth = Math.max(4, Math.floor(width / columns));
@@ -496,6 +509,16 @@ var capPage = (() => {
   fileInput.addEventListener('change', () => {
     load().finally(backToScreen);
   });
+  // The guide is opened and closed by its buttons only: every key still goes to the game.
+  function showGuide(open) {
+    guide.hidden = !open;
+    guideButton.setAttribute('aria-expanded', String(open));
+    fit();
+    backToScreen();
+  }
+  guideButton.hidden = guide.childElementCount <= 1;  // the close button alone: no guide
+  guideButton.addEventListener('click', () => showGuide(guide.hidden));
+  guideClose.addEventListener('click', () => showGuide(false));
   touchKeys.addEventListener('click', (event) => {
     onTouchKey(event);
     backToScreen();
