@@ -281,7 +281,10 @@ TEST(WirenoteTables, EveryLineFitsItsRowAndEachTableMovesCashItsWay) {
             queue(t.random, {table, position, largest});
             drawWirenote(t.game);
             const std::string shown = t.screen.text(15, 1, 80);
-            const std::string ending = "$" + formatNumber(amount);
+            // Appended rather than added to a literal: GCC 12 at -O3 misreads the sum as an
+            // overlapping copy.
+            std::string ending = "$";
+            ending += formatNumber(amount);
             EXPECT_NE(shown.find(std::string(row.description)), std::string::npos) << shown;
             EXPECT_NE(shown.find(ending), std::string::npos) << shown;
         }
