@@ -14,23 +14,14 @@ namespace cap {
 namespace {
 
 using test::dumpScreen;
+using test::heldWithLoan;
 using test::TestGame;
-
-Holding makeHolding(std::string name, Category category, float marketValue, float liquidity,
-                    float debt) {
-    Holding h = test::heldAtValue(std::move(name), category, marketValue);
-    h.liquidity = liquidity;
-    h.debt = debt;
-    return h;
-}
 
 class SaleQuestion : public ::testing::Test {
   protected:
     SaleQuestion() {
         t.useColour(true);
-        test::ownHolding(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
-        test::ownHolding(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
-        test::ownHolding(t, makeHolding("OIL", Category::OilAndGas, 30000, 80, 0));
+        test::ownCondoBondsAndOil(t);
     }
     TestGame t;
 };
@@ -72,7 +63,7 @@ TEST(SaleOfTheLastHolding, EndsTheReviewWithTheKeyPauseEvenIfCashIsStillNegative
     t.useColour(true);
     t.state.cash = -30000;
     t.state.stocksValue = 30000;  // value the ledger no longer holds as a row
-    test::ownHolding(t, makeHolding("BONDS BB", Category::StocksAndBonds, 20000, 97, 0));
+    test::ownHolding(t, heldWithLoan("BONDS BB", Category::StocksAndBonds, 20000, 97, 0));
     ASSERT_GE(t.state.netWorth, 0);
     t.keys.type("N\r");      // refused: cash is negative
     t.keys.type("Y\r1\r ");  // the only holding goes
@@ -96,7 +87,7 @@ TEST(SaleOfAHoldingWorthLessThanNothing, LeavesNoValueWithoutAHolding) {
     t.state.cash = 50000;
     t.state.selfEmployed = true;
     t.state.millionReached = true;
-    test::ownHolding(t, makeHolding("PETRO INC", Category::OilAndGas, -7544, 80, 0));
+    test::ownHolding(t, heldWithLoan("PETRO INC", Category::OilAndGas, -7544, 80, 0));
     drawStatusHeader(t.game);  // as the yearly cycle shows it after the year end
     EXPECT_EQ(t.screen.text(4, 44, 3), " 0 ") << dumpScreen(t.screen);
     t.keys.type("Y\r1\r ");  // sell item 1, then the summary's pause

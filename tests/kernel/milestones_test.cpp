@@ -16,27 +16,15 @@ namespace {
 using test::CellColours;
 using test::coloursAt;
 using test::dumpScreen;
+using test::WatchedWaits;
 using Tone = test::ScriptedSpeaker::Tone;
 
 const std::vector<Tone> milestoneTune = {{218, 2},     {291, 2}, {366, 2}, {436, 2.4},
                                          {32767, 2.4}, {366, 2}, {436, 6}};
 
-// A game whose key waits and pauses are watched.
-struct Watched {
-    test::TestGame t;
-    test::WatchingKeyboard keys{t.screen};
-    test::WatchingClock clock{t.screen};
-    Game game{t.screen, keys, t.speaker, clock, t.random};
-
-    explicit Watched(bool colour) {
-        t.useColour(colour);
-        game.state.colorMonitor = colour;
-    }
-};
-
 TEST(SelfEmployedMilestone, PlaysTheTuneAndTurnsSavingsIntoLivingCosts) {
     for (bool colourMonitor : {true, false}) {
-        Watched w(colourMonitor);
+        WatchedWaits w(colourMonitor);
         w.keys.keys.type("x");
         w.game.state.netWorth = 600000;
         announceSelfEmploymentIfDue(w.game);
@@ -74,7 +62,7 @@ TEST(SelfEmployedMilestone, PlaysTheTuneAndTurnsSavingsIntoLivingCosts) {
 
 TEST(MillionBanner, ShowsTheAmountInLettersAndReturnsWithoutAKey) {
     for (bool colourMonitor : {true, false}) {
-        Watched w(colourMonitor);
+        WatchedWaits w(colourMonitor);
         showMillionBanner(w.game);  // no keys scripted: a key wait would throw
         EXPECT_EQ(w.t.speaker.tones(), milestoneTune);
         const Screen& s = w.t.screen;
@@ -158,7 +146,7 @@ TEST(MilestonesInTheHeader, AreDueOnlyAboveTheirThresholds) {
         {1000000.06f, true, false, true},
     };
     for (const Case& c : cases) {
-        Watched w(true);
+        WatchedWaits w(true);
         w.game.state.netWorth = c.netWorth;
         w.game.state.selfEmployed = c.selfEmployedBefore;
         if (c.milestone) w.keys.keys.type("x");
@@ -171,7 +159,7 @@ TEST(MilestonesInTheHeader, AreDueOnlyAboveTheirThresholds) {
 }
 
 TEST(MilestonesInTheHeader, BothInOneYearComeInOrder) {
-    Watched w(true);
+    WatchedWaits w(true);
     w.game.state.netWorth = 1250000;
     w.keys.keys.type("x");
     std::size_t tonesAtTheKey = 0;

@@ -17,15 +17,8 @@ namespace {
 using test::CellColours;
 using test::coloursAt;
 using test::dumpScreen;
+using test::heldWithLoan;
 using test::TestGame;
-
-Holding makeHolding(std::string name, Category category, float marketValue, float liquidity,
-                    float debt) {
-    Holding h = test::heldAtValue(std::move(name), category, marketValue);
-    h.liquidity = liquidity;
-    h.debt = debt;
-    return h;
-}
 
 struct SaleCase {
     const char* label;
@@ -86,25 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, SaleSummary,
     ::testing::Values(
         // Liquidity 97 of 20,000 is 19,400; the 600 kept back leaves the net worth.
-        SaleCase{"Stock", makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0), 10000,
+        SaleCase{"Stock", heldWithLoan("BONDS AA", Category::StocksAndBonds, 20000, 97, 0), 10000,
                  29400, -600, "SALE PRICE  =  $ 19400 ",
                  "CASH................................$  +19400",
                  "DEBT................................$      +0",
                  "STOCKS..............................$  -20000"},
         // A loan above the sale price takes the shortfall out of cash.
-        SaleCase{"LoanAbovePrice", makeHolding("CONDO", Category::RealEstate, 100000, 90, 95000),
+        SaleCase{"LoanAbovePrice", heldWithLoan("CONDO", Category::RealEstate, 100000, 90, 95000),
                  20000, 15000, -10000, "SALE PRICE  =  $ 90000 ",
                  "CASH................................$   -5000",
                  "DEBT................................$  -95000",
                  "REAL ESTATE.........................$ -100000"},
         // The fraction of the price is dropped: 12,345.5 x 80 / 100 = 9,876.4.
-        SaleCase{"OilFraction", makeHolding("OIL", Category::OilAndGas, 12345.5f, 80, 0), 0, 9876,
+        SaleCase{"OilFraction", heldWithLoan("OIL", Category::OilAndGas, 12345.5f, 80, 0), 0, 9876,
                  -2469.5f, "SALE PRICE  =  $ 9876 ",
                  "CASH................................$   +9876",
                  "DEBT................................$      +0",
                  "OIL.................................$  -12346"},
         // Amounts wider than the field are shown whole.
-        SaleCase{"TooWide", makeHolding("GAS", Category::OilAndGas, 16000000, 80, 0), 0, 12800000,
+        SaleCase{"TooWide", heldWithLoan("GAS", Category::OilAndGas, 16000000, 80, 0), 0, 12800000,
                  -3200000, "SALE PRICE  =  $ 12800000 ",
                  "CASH................................$+12800000",
                  "DEBT................................$      +0",
@@ -126,7 +119,7 @@ TEST_P(SaleSummaryColours, FollowThePalette) {
     const SummaryColours c = GetParam();
     TestGame t;
     t.useColour(c.colour);
-    test::ownHolding(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+    test::ownHolding(t, heldWithLoan("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
     t.keys.type("Y\r1\r");
 
     EXPECT_THROW(askToSell(t.game), InputClosed);
@@ -166,9 +159,7 @@ class SaleQuestion : public ::testing::Test {
   protected:
     SaleQuestion() {
         t.useColour(true);
-        test::ownHolding(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
-        test::ownHolding(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
-        test::ownHolding(t, makeHolding("OIL", Category::OilAndGas, 30000, 80, 0));
+        test::ownCondoBondsAndOil(t);
     }
     TestGame t;
 };
@@ -212,8 +203,8 @@ class SaleRefusedItem : public ::testing::TestWithParam<RefusedItem> {};
 TEST_P(SaleRefusedItem, BeepsAndAsksForTheItemNumberAgain) {
     TestGame t;
     t.useColour(true);
-    test::ownHolding(t, makeHolding("CONDO", Category::RealEstate, 100000, 90, 60000));
-    test::ownHolding(t, makeHolding("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+    test::ownHolding(t, heldWithLoan("CONDO", Category::RealEstate, 100000, 90, 60000));
+    test::ownHolding(t, heldWithLoan("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
     t.keys.type("Y\r");
     t.keys.type(GetParam().keys);
     t.keys.type("2\r");  // the bonds

@@ -7,6 +7,7 @@
 
 #include "report_support.h"
 #include "support/test_game.h"
+#include "support/watching_services.h"
 
 namespace cap {
 namespace {
@@ -14,19 +15,7 @@ namespace {
 using test::CellColours;
 using test::coloursAt;
 using test::dumpScreen;
-
-// A game whose key waits and pauses are watched.
-struct Watched {
-    test::TestGame t;
-    test::WatchingKeyboard keys{t.screen};
-    test::WatchingClock clock{t.screen};
-    Game game{t.screen, keys, t.speaker, clock, t.random};
-
-    explicit Watched(bool colour) {
-        t.useColour(colour);
-        game.state.colorMonitor = colour;
-    }
-};
+using test::WatchedWaits;
 
 bool sameScreen(const Screen& a, const Screen& b) {
     for (int row = 1; row <= Screen::rows; ++row) {
@@ -53,7 +42,7 @@ void expectFrame(const Screen& s, CellColours frame) {
 }
 
 TEST(Bankruptcy, BlinksThenSettlesAtItsKeyPause) {
-    Watched w(true);
+    WatchedWaits w(true);
     w.game.state.netWorth = -5e6f;
     w.keys.keys.type("  ");
     showBankruptcy(w.game);
@@ -74,9 +63,9 @@ TEST(Bankruptcy, BlinksThenSettlesAtItsKeyPause) {
 }
 
 TEST(Bankruptcy, LooksTheSameOnBothMonitorTypes) {
-    Watched colour(true);
-    Watched mono(false);
-    for (Watched* w : {&colour, &mono}) {
+    WatchedWaits colour(true);
+    WatchedWaits mono(false);
+    for (WatchedWaits* w : {&colour, &mono}) {
         w->game.state.netWorth = -12000;
         w->keys.keys.type(" ");
         showBankruptcy(w->game);

@@ -50,6 +50,14 @@ Holding heldAtValue(std::string name, Category category, float value) {
     return h;
 }
 
+Holding heldWithLoan(std::string name, Category category, float value, float liquidity,
+                     float debt) {
+    Holding h = heldAtValue(std::move(name), category, value);
+    h.liquidity = liquidity;
+    h.debt = debt;
+    return h;
+}
+
 void setClimate(GameState& state, int econCode) {
     const Climate climate = climateOf(econCode);
     state.economy.econCode = econCode;
@@ -74,6 +82,12 @@ void ownHolding(TestGame& t, const Holding& holding) {
     totalFor(s, holding.category) += holding.marketValue;
     s.debt += holding.debt;
     s.netWorth = s.cash + s.realEstateValue + s.stocksValue + s.oilGasValue - s.debt;
+}
+
+void ownCondoBondsAndOil(TestGame& t) {
+    ownHolding(t, heldWithLoan("CONDO", Category::RealEstate, 100000, 90, 60000));
+    ownHolding(t, heldWithLoan("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
+    ownHolding(t, heldWithLoan("OIL", Category::OilAndGas, 30000, 80, 0));
 }
 
 }  // namespace cap::test

@@ -34,6 +34,9 @@ int catalogueRowNamed(Category category, std::string_view name);
 // brings its row along, as a purchase would.
 Holding heldAtValue(std::string name, Category category, float value);
 
+// The same with the share of its value a sale realises and the loan still owed on it.
+Holding heldWithLoan(std::string name, Category category, float value, float liquidity, float debt);
+
 // Puts the climate of econCode in force: its code, name and factor together.
 void setClimate(GameState& state, int econCode);
 
@@ -48,5 +51,10 @@ float& totalFor(GameState& state, Category category);
 // Stores the holding as the next one and books it as a purchase would: its category total,
 // its debt and the net worth.
 void ownHolding(TestGame& t, const Holding& holding);
+
+// The three holdings the sale tests offer for sale, one of each category, owned as purchases:
+// a CONDO of 100,000 with 60,000 owed (liquidity 90), BONDS AA of 20,000 (97) and OIL of
+// 30,000 (80).
+void ownCondoBondsAndOil(TestGame& t);
 
 }  // namespace cap::test

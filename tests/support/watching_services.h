@@ -3,8 +3,10 @@
 #include <functional>
 #include <vector>
 
+#include "kernel/game.h"
 #include "platform/screen.h"
 #include "support/scripted_services.h"
+#include "support/test_game.h"
 
 namespace cap::test {
 
@@ -54,6 +56,19 @@ class WatchingSpeaker : public ScriptedSpeaker {
 
   private:
     const Screen& screen_;
+};
+
+// A game whose key waits and pauses are watched, on either monitor.
+struct WatchedWaits {
+    TestGame t;
+    WatchingKeyboard keys{t.screen};
+    WatchingClock clock{t.screen};
+    Game game{t.screen, keys, t.speaker, clock, t.random};
+
+    explicit WatchedWaits(bool colour) {
+        t.useColour(colour);
+        game.state.colorMonitor = colour;
+    }
 };
 
 }  // namespace cap::test
