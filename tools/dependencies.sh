@@ -13,11 +13,12 @@ capitalium_play_packages=(
 
 # clang and its libFuzzer runtime (tools/fuzz, and CI's clang build), the test and benchmark
 # frameworks, and what the end-to-end tests drive the game with (tmux, python3) and measure
-# sound with (sox).
+# sound with (sox), and groff, which checks that the manual page renders without warnings.
 capitalium_test_packages=(
     clang libclang-rt-dev
     libgtest-dev libbenchmark-dev
     sox tmux python3
+    groff-base
 )
 
 # The browser page (tools/web): the compiler to WebAssembly and the parser its tools run on, the

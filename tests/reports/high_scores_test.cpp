@@ -237,6 +237,7 @@ struct FaultCase {
     const char* name;
     void (*make)(const std::filesystem::path& scores);
     const char* notice;
+    bool makesAnotherUsersLink = false;  // which only root can do
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -250,6 +251,8 @@ class UnsavableFile : public Finish, public ::testing::WithParamInterface<FaultC
 // A regular file at the score path is left byte for byte.
 TEST_P(UnsavableFile, ThePlayerIsToldInsteadOfAskedForInitials) {
     const FaultCase& c = GetParam();
+    if (c.makesAnotherUsersLink && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
     scores = t.folder / "table" / "SCARE";
     c.make(scores);
     std::error_code error;
@@ -321,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::create_symlink(fixture("three.in"), scores);
                       ASSERT_EQ(::lchown(scores.c_str(), 4242, 4242), 0) << "needs root";
                   },
-                  "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED"}),
+                  "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED", true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Other games fill the table with better results while the player types: the entry no longer

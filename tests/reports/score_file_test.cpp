@@ -208,6 +208,7 @@ struct RefusalCase {
     // alone byte for byte.
     std::filesystem::path (*make)(const std::filesystem::path& folder);
     SaveOutcome outcome;
+    bool makesAnotherUsersLink = false;  // which only root can do
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) {
@@ -220,6 +221,8 @@ class SaveRefusal : public ::testing::TestWithParam<RefusalCase> {};
 // file appears beside it or beside the score path.
 TEST_P(SaveRefusal, LeavesTheFileAsItWas) {
     const RefusalCase& c = GetParam();
+    if (c.makesAnotherUsersLink && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
     test::TestGame t;
     const std::filesystem::path kept = c.make(t.folder);
     const std::string before = readBytes(kept);
@@ -280,13 +283,13 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveOutcome::NotATable},
         RefusalCase{"LinkOfAnotherUserToAText",
                     [](const auto& folder) { return linkedFrom(folder, precious, 4242); },
-                    SaveOutcome::NotATable},
+                    SaveOutcome::NotATable, true},
         // Even a real table behind someone else's link stays as it is.
         RefusalCase{"LinkOfAnotherUserToATable",
                     [](const auto& folder) {
                         return linkedFrom(folder, readBytes(fixture("full.in")), 4242);
                     },
-                    SaveOutcome::NotATable},
+                    SaveOutcome::NotATable, true},
         RefusalCase{"OwnLinkToAText",
                     [](const auto& folder) { return linkedFrom(folder, precious, ::geteuid()); },
                     SaveOutcome::NotATable},
@@ -317,6 +320,7 @@ TEST(ScoreFile, OnlyTheTablesLayoutIsNeeded) {
 
 // A dangling link of another user leads nowhere: nothing is created at its target.
 TEST(ScoreFile, AForeignDanglingLinkCreatesNothing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
     test::TestGame t;
     const auto target = t.folder / "private" / "planted";
     std::filesystem::create_directories(target.parent_path());
