@@ -17,6 +17,7 @@
 #include "subsystems/accounting/year_end.h"
 #include "subsystems/economy/economy.h"
 #include "subsystems/events/wager.h"
+#include "subsystems/events/wirenote.h"
 #include "subsystems/market/ledger.h"
 #include "subsystems/market/sale.h"
 #include "subsystems/market/valuation.h"
@@ -212,6 +213,9 @@ std::vector<QuotedFigure> quotedFigures() {
         {"years charted", "chart of all " + figure(lastYear) + " years"},
         {"living-cost hint",
          "Past " + dollars(selfEmployedNetWorth) + " the yearly " + dollars(livingCostAdjustment)},
+        {"smallest payment", "NCF would be under " + dollars(smallestPayment) + " a year"},
+        {"expenses that grow", "up to " + figure(largestNetWorthShare) + " % of it, plus " +
+                                   dollars(netWorthExpenseBase)},
         {"resale hint", "and " + figure(purchaseLiquidity) + " % in the year you buy"},
     };
 }

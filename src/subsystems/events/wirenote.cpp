@@ -96,7 +96,8 @@ float drawEventAmount(Random& random, AmountCode code, float netWorth) {
         case AmountCode::B1:
             return 10 * n(100) + 1000;
         case AmountCode::B2:
-            return std::trunc((n(16) * netWorth + 10000) / 100);
+            return std::trunc((n(largestNetWorthShare + 1) * netWorth + netWorthExpenseBase * 100) /
+                              100);
         case AmountCode::C:
             return 100 * n(101) + 10000;
         case AmountCode::ZY1:
@@ -118,6 +119,8 @@ void drawWirenote(Game& game) {
     useColours(game, Role::WirenoteText);
     screen.clear();
     drawBanner(game);
+    // A monochrome monitor has no coloured band to set the items apart: it draws rules round
+    // them instead. A shape, not a colour, so the palette's roles cannot carry it.
     if (!s.colorMonitor) drawDoubleRule(game, 4);
 
     for (std::size_t item = 0; item < itemLabels.size(); ++item) {

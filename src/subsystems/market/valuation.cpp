@@ -135,7 +135,7 @@ void valueSecurity(Game& game, Offer& offer) {
     }
     ncf = std::floor(ncf);
     // Small amounts pay no dividend or interest.
-    offer.ncf = ncf < 200 ? 0.0f : static_cast<float>(ncf);
+    offer.ncf = ncf < smallestPayment ? 0.0f : static_cast<float>(ncf);
 
     random.reseedFromClock();
     int upChance = wholeDraw(random, 66);

@@ -20,6 +20,8 @@ inline constexpr int longestLoanTerm = 30;
 inline constexpr int loanTermStep = 5;
 inline constexpr int shortestEarlyLoanTerm = 20;
 inline constexpr int lastYearOfLongTerms = 10;
+// The smallest yearly NCF a stock, bond or oil and gas holding pays; less is paid as nothing.
+inline constexpr int smallestPayment = 200;
 
 // Gives a real-estate offer its price, values, loan, rate, term, NCF and risk figures.
 void valueRealEstate(Game& game, Offer& offer);
