@@ -85,6 +85,38 @@ describe('a purchase', () => {
     }));
 });
 
+// The page's sounds against a transcript's, in order: each beep the PC's short beep, each tone
+// of its length and pitch, a rest silent; no note overlaps the one before it, and each note that
+// is heard fades in from silence and back to it.
+async function assertSoundsAsInTheTerminal(page, game) {
+  const made = await page.evaluate(() => window.__sound.tones);
+  let lastToneEnd = -Infinity;
+  for (const [index, tone] of made.entries()) {
+    const wanted = game.sounds[index];
+    const context = `${game.name}, sound ${index + 1}: ${JSON.stringify(wanted)} made as ` +
+      `${tone.frequency} Hz for ${tone.stop - tone.start} s`;
+    assert.ok(wanted !== undefined, `${context}: one more than the terminal's`);
+    const heard = tone.gain.some((change) => change.value > 0);
+    const seconds = wanted.beep ? 0.25 : wanted.seconds;
+    assert.ok(Math.abs(tone.stop - tone.start - seconds) < 1e-6, `${context}: its length`);
+    assert.equal(tone.type, 'square', context);
+    if (wanted.beep) {
+      assert.equal(tone.frequency, 800, context);
+      assert.ok(heard, context);
+      continue;
+    }
+    assert.equal(heard, wanted.frequency > 0 && wanted.frequency < 22050, `${context}: heard`);
+    if (heard) {
+      assert.equal(tone.frequency, wanted.frequency, context);
+      assert.deepEqual([tone.gain[0], tone.gain.at(-1)], [
+        { value: 0, time: tone.start }, { value: 0, time: tone.stop }], `${context}: its fades`);
+    }
+    assert.ok(tone.start >= lastToneEnd - 1e-9, `${context}: starts before the note before ends`);
+    lastToneEnd = tone.stop;
+  }
+  assert.equal(made.length, game.sounds.length, `${game.name}: the number of sounds`);
+}
+
 describe('whole seeded games', () => {
   const games = [
     'colour_twenty_years.txt', 'monochrome_twenty_years.txt', 'colour_saver_two_games.txt',
@@ -92,11 +124,12 @@ describe('whole seeded games', () => {
     'monochrome_bankruptcy_after_sales.txt',
   ];
   for (const name of games) {
-    it(`${name}: every screen at every key wait as in the terminal, and the same table saved`, async () => {
+    it(`${name}: every screen at every key wait, every sound and the table saved as in the terminal`, async () => {
       const game = await readTranscript(name);
       const init = game.scoresBefore ? [[storeScores, game.scoresBefore.toString('base64')]] : [];
-      await withPage({ query: `?seed=${game.seed}`, init, screen: false }, async (page) => {
+      await withPage({ query: `?seed=${game.seed}`, init: [recordSound, ...init], screen: false }, async (page) => {
         await replay(page, game);
+        await assertSoundsAsInTheTerminal(page, game);
         const saved = await download(page);
         assert.equal(saved.name, 'SCARE');
         assert.deepEqual(saved.bytes, game.scoresAfter);
@@ -174,9 +207,13 @@ describe('touch keys', () => {
 });
 
 describe('sound', () => {
-  it('beeps at a refused key, and the switch silences it for good', () =>
+  it('starts with the first key, beeps at a refused key, and the switch silences it for good', () =>
     withPage({ query: `?seed=${colourGame.seed}`, init: [recordSound] }, async (page) => {
+      const contexts = () => page.evaluate(() => window.__sound.contexts);
+      await waitForKeyWait(page, 1);
+      assert.equal(await contexts(), 0, 'sound before the first key');
       await replay(page, colourGame, { keys: keysToYearMenu });
+      assert.equal(await contexts(), 1);
       await press(page, 'x');
       await waitForKeyWait(page, keysToYearMenu + 2);
       const [beep] = await heardTones(page);

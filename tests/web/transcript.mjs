@@ -34,13 +34,17 @@ function hexBytes(lines) {
   return Buffer.from(lines.join(' ').split(/\s+/).filter(Boolean).map((pair) => parseInt(pair, 16)));
 }
 
-// { seed, scoresBefore (Buffer or null), steps, scoresAfter }: each step is a key wait with the
-// whole screen ({ look, rows }) shown at it and the key typed after it (none after the last).
+// The length of a tone in the transcripts' clock ticks.
+const ticksPerSecond = 18.2;
+
+// { seed, scoresBefore (Buffer or null), steps, sounds, scoresAfter }: each step is a key wait
+// with the whole screen ({ look, rows }) shown at it and the key typed after it (none after the
+// last); the sounds are the beeps ({ beep: true }) and tones ({ frequency, seconds }) in order.
 export async function readTranscript(name) {
   const text = await readFile(path.join(goldenFolder, name), 'utf8');
   const [header, body] = text.split('\n---\n');
   assert.ok(body !== undefined, `${name}: not a transcript`);
-  const transcript = { name, seed: null, scoresBefore: null, steps: [], scoresAfter: null };
+  const transcript = { name, seed: null, scoresBefore: null, steps: [], sounds: [], scoresAfter: null };
   const headerLines = header.split('\n');
   const before = headerLines.indexOf('scores before');
   if (before >= 0) transcript.scoresBefore = hexBytes(headerLines.slice(before + 1));
@@ -74,6 +78,12 @@ export async function readTranscript(name) {
       const key = browserKey(line.slice(4));
       if (key === null) keptKey = true;
       else transcript.steps.at(-1).key = key;
+    } else if (line === 'beep') {
+      // A key the page keeps is never refused by the game, so it never beeps.
+      if (!keptKey) transcript.sounds.push({ beep: true });
+    } else if (line.startsWith('tone ')) {
+      const [, frequency, ticks] = line.split(' ').map(Number);
+      transcript.sounds.push({ frequency, seconds: ticks / ticksPerSecond });
     } else if (line === 'scores after') {
       transcript.scoresAfter = hexBytes(lines.slice(i + 1));
       break;
