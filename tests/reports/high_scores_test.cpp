@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -237,7 +238,9 @@ struct FaultCase {
     const char* name;
     void (*make)(const std::filesystem::path& scores);
     const char* notice;
-    bool makesAnotherUsersLink = false;  // which only root can do
+    // Who can set the case up: only root gives a link to another user, and root writes into
+    // any folder.
+    enum class Needs { Anyone, Root, OrdinaryUser } needs = Needs::Anyone;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -251,8 +254,11 @@ class UnsavableFile : public Finish, public ::testing::WithParamInterface<FaultC
 // A regular file at the score path is left byte for byte.
 TEST_P(UnsavableFile, ThePlayerIsToldInsteadOfAskedForInitials) {
     const FaultCase& c = GetParam();
-    if (c.makesAnotherUsersLink && ::geteuid() != 0)
+    const bool root = ::geteuid() == 0;
+    if (c.needs == FaultCase::Needs::Root && !root)
         GTEST_SKIP() << "needs root to give a link to another user";
+    if (c.needs == FaultCase::Needs::OrdinaryUser && root)
+        GTEST_SKIP() << "root may write into any folder";
     scores = t.folder / "table" / "SCARE";
     c.make(scores);
     std::error_code error;
@@ -324,7 +330,22 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::create_symlink(fixture("three.in"), scores);
                       ASSERT_EQ(::lchown(scores.c_str(), 4242, 4242), 0) << "needs root";
                   },
-                  "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED", true}),
+                  "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED",
+                  FaultCase::Needs::Root},
+        FaultCase{"ScoresPathIsAPipe",
+                  [](const std::filesystem::path& scores) {
+                      makeFolder(scores);
+                      ASSERT_EQ(::mkfifo(scores.c_str(), 0666), 0);
+                  },
+                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+        FaultCase{"FolderIsReadOnly",
+                  [](const std::filesystem::path& scores) {
+                      makeFolder(scores);
+                      std::filesystem::permissions(scores.parent_path(),
+                                                   std::filesystem::perms(0555));
+                  },
+                  "THE HIGH-SCORE FOLDER CANNOT BE WRITTEN: YOUR SCORE WAS NOT SAVED",
+                  FaultCase::Needs::OrdinaryUser}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Other games fill the table with better results while the player types: the entry no longer
