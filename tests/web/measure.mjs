@@ -43,12 +43,17 @@ async function firstScreen() {
 }
 
 // Main-thread task time (less the DevTools protocol's own) and the page process's processor time
-// over the idle seconds, the page having reached its key wait.
-async function idle(label, url, options = {}) {
+// over the idle seconds, the page having reached its key wait after the keys given, each typed at
+// a key wait.
+async function idle(label, url, { keys = [], ...options } = {}) {
   const context = await openBrowser(options);
   try {
     const page = await context.newPage();
     await page.goto(url);
+    for (const [index, key] of keys.entries()) {
+      await page.waitForFunction((n) => window.capPage && window.capPage.keyWaits >= n, index + 1);
+      await page.keyboard.press(key);
+    }
     await page.waitForTimeout(settleMs);
     const session = await context.newCDPSession(page);
     await session.send('Performance.enable');
@@ -77,5 +82,9 @@ console.log(`first screen after loading: median ${times[Math.floor(loads / 2)].t
 
 console.log(`processor time over ${idleSeconds} s waiting for a key:`);
 await idle('an empty page, for comparison', 'about:blank');
-await idle('the screen without blinking (reduced motion)', pageUrl, { reducedMotion: 'reduce' });
-await idle('the screen with blinking text and cursor', pageUrl);
+await idle('the title without blinking (reduced motion)', pageUrl, { reducedMotion: 'reduce' });
+await idle('the title', pageUrl);
+// Past the title, the welcome and the monitor question: the cursor blinks at the year menu's
+// prompt, and the keys have started the sound, which has fallen quiet since.
+await idle('the year menu, its cursor blinking, the sound started', pageUrl,
+  { keys: ['Space', 'Space', '2'] });

@@ -320,6 +320,9 @@ var capPage = (() => {
     const master = context.createGain();
     master.connect(context.destination);
     audio = { context, master, end: 0, sounding: 0 };
+    // A context starts running, and a running one keeps the audio thread busy even in silence:
+    // it sleeps until the first tone.
+    context.suspend();
     showMuted();
   }
 
