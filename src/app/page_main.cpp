@@ -3,6 +3,7 @@
 // the arguments "--seed N".
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@
 #include "platform/web/blob_store.h"
 #include "platform/web/page.h"
 #include "platform/web/page_services.h"
-#include "subsystems/reports/stored_scores.h"
+#include "subsystems/reports/score_store.h"
 
 namespace {
 
@@ -55,8 +56,11 @@ int main(int argc, char** argv) {
     auto game = std::make_unique<cap::Game>(screen, keyboard, *speaker, clock, random);
 
     cap::web::BlobStore storage("SCARE");
-    storage.offerOnPage(cap::StoredScores::holdsTable);
-    cap::StoredScores scores(storage);
+    storage.offerOnPage([](std::span<const std::uint8_t> bytes) {
+        return cap::ScoreStore::resultsIn(bytes).value_or(-1);
+    });
+    cap::ScoreStore scores(storage);
+    storage.onLoaded([&scores] { scores.storedChanged(); });
     // The page's keyboard never closes: the game goes on until the page does.
     cap::playForever(*game, scores);
 }
