@@ -127,9 +127,9 @@ void rollOffer(Game& game, int position) {
     offer.name = std::string(catalogue().name(offer.category, offer.row));
     offer.year = game.state.year;
     if (offer.category == Category::RealEstate) {
-        valueRealEstate(game, offer);
+        valueRealEstate(game.random, game.state.year, game.state.economy.primeRate, offer);
     } else {
-        valueSecurity(game, offer);
+        valueSecurity(game.random, game.state.economy.primeRate, offer);
     }
 }
 
