@@ -140,6 +140,40 @@ describe('whole seeded games', () => {
   }
 });
 
+describe('the screen', () => {
+  // An init script that notes what the program hands the page's screen at each present.
+  function recordPresents() {
+    window.__presents = [];
+    let page;
+    Object.defineProperty(window, 'capPage', {
+      configurable: true,
+      get: () => page,
+      set: (value) => {
+        const present = value.present;
+        value.present = (changes, ...rest) => {
+          window.__presents.push([...changes]);
+          return present(changes, ...rest);
+        };
+        page = value;
+      },
+    });
+  }
+
+  it('is sent whole once, then only the cells that changed', () =>
+    withPage({ query: `?seed=${colourGame.seed}`, init: [recordPresents] }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      const presents = await page.evaluate(() => window.__presents);
+      // Three numbers a cell: its place, its character and its colours.
+      assert.equal(presents[0].length, 3 * 80 * 25);
+      await press(page, '1');
+      await waitForKeyWait(page, keysToYearMenu + 2);
+      const last = (await page.evaluate(() => window.__presents)).at(-1);
+      // The echo of the key at row 22, column 48, and nothing else.
+      assert.deepEqual([last.length, last[0], last[1]], [3, 21 * 80 + 47, '1'.charCodeAt(0)]);
+      assert.equal((await screenRows(page))[21].slice(47, 48), '1');
+    }));
+});
+
 describe('keys', () => {
   it('function and cursor keys reach the game as extended keys, both codes in the initials', () =>
     withPage({ query: `?seed=${colourGame.seed}` }, async (page) => {
