@@ -513,8 +513,8 @@ class PtyGame:
     def __init__(self, leader, scores, folder):
         self.master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = with_sanitizer_logs(dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8"),
-                                  folder)
+        env = with_sanitizer_logs(dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8",
+                                       XDG_STATE_HOME=os.path.join(folder, "state")), folder)
         env.pop("LC_ALL", None)
 
         def take_terminal():
