@@ -139,6 +139,14 @@ void expectResumesAsGolden(const ParsedTranscript& g, std::size_t cut, const std
         << screens[0];
     const std::string difference = firstDifference(fromKey(g.body, cut), fromKey(resumed.body, 1));
     EXPECT_TRUE(difference.empty()) << label << ": " << difference;
+    // The replay before it made no sound and took no time: the title's wait and key alone.
+    int waits = 0;
+    for (const std::string& line : splitLines(resumed.body)) {
+        if (line.starts_with("wait ") && ++waits == 2) break;
+        EXPECT_FALSE(line.starts_with("tone") || line.starts_with("music") ||
+                     line.starts_with("beep") || line.starts_with("wait pause"))
+            << label << ": " << line;
+    }
 }
 
 std::vector<std::string> goldenNames() {
