@@ -42,7 +42,14 @@ struct Style {
     double wagerChance = 0;        // yes to a wager
     double slipChance = 0;         // a refused key before an answer
     std::string initials = "ABC";
-    int games = 1;  // games played to their end before the keys stop at the next title
+    int games = 1;
+    // Pins the cash alarm: in this year the menu first picks an offer costing more than the cash.
+    int overreachYear = 0;
+    // Pins the alarm at the sell question: short of cash, a first no before selling.
+    bool refuseWhileShort = false;
+    // Asks for the review from the menu at every menu, once its purchases are made.
+    bool reviewEveryMenu =
+        false;  // games played to their end before the keys stop at the next title
 };
 
 // What a game showed, for choosing seeds.
@@ -91,14 +98,16 @@ class ScenarioPlayer : public Keyboard {
             // another key pause, the sell question a no.
             switch (lastPrompt_) {
                 case Prompt::AnyKey:
-                    seen_.add(afterWirenote_ ? "bankruptcy at the year end"
-                                             : "bankruptcy at the review");
+                    seen_.add(afterWirenote_    ? "bankruptcy at the year end"
+                              : reviewFromMenu_ ? "bankruptcy at the menu's review"
+                                                : "bankruptcy at the review");
                     break;
                 case Prompt::SellAnswer:
                     seen_.add("bankruptcy at the sell question");
                     break;
                 default:
-                    seen_.add("bankruptcy at the review");
+                    seen_.add(reviewFromMenu_ ? "bankruptcy at the menu's review"
+                                              : "bankruptcy at the review");
                     break;
             }
         }
@@ -134,12 +143,21 @@ class ScenarioPlayer : public Keyboard {
                 slip({Key::character('3'), Key::character(keycode::enter), Key::character('Y')});
                 type(std::string(1, style_.monitor));
                 return;
-            case Prompt::MenuChoice:
+            case Prompt::MenuChoice: {
                 slip({Key::character('7'), Key::character('x'), Key::extended(scancode::up)});
-                type(std::to_string(menuChoice()) + "\r");
+                const int choice = menuChoice();
+                if (choice == 4 || choice == 5) reviewFromMenu_ = choice == 5;
+                type(std::to_string(choice) + "\r");
                 return;
+            }
             case Prompt::SellAnswer:
                 slip({Key::character('5'), Key::character(keycode::escape)});
+                if (style_.refuseWhileShort && s.cash < 0 && !refusedWhileShort_) {
+                    refusedWhileShort_ = true;
+                    seen_.add("cash alarm at the sell question");
+                    type("N\r");
+                    return;
+                }
                 type(s.cash < 0 || (s.holdingCount > 0 &&
                                     (style_.sellLargestDebt || chance(style_.sellChance)))
                          ? "Y\r"
@@ -180,6 +198,15 @@ class ScenarioPlayer : public Keyboard {
 
     int menuChoice() {
         const GameState& s = game_->state;
+        if (s.year == style_.overreachYear && !overreached_) {
+            for (int position = 1; position <= 3; ++position) {
+                const auto i = static_cast<std::size_t>(position);
+                if (s.boughtOffer[i] != 0 || s.cash - costOf(s.offers[i]) >= 0) continue;
+                overreached_ = true;
+                seen_.add("cash alarm at the menu");
+                return position;
+            }
+        }
         if (s.year >= style_.firstBuyingYear) {
             for (int position = 1; position <= 3; ++position) {
                 const auto i = static_cast<std::size_t>(position);
@@ -192,7 +219,8 @@ class ScenarioPlayer : public Keyboard {
             }
         }
         // Now and then a look at the holdings before going on.
-        if (s.holdingCount > 0 && !reviewedThisMenu(s) && chance(0.15)) return 5;
+        if (s.holdingCount > 0 && !reviewedThisMenu(s) && (style_.reviewEveryMenu || chance(0.15)))
+            return 5;
         return 4;
     }
 
@@ -216,6 +244,9 @@ class ScenarioPlayer : public Keyboard {
     int gamesStarted_ = 0;
     Prompt lastPrompt_ = Prompt::AnyKey;
     bool afterWirenote_ = false;  // the last prompt was a key pause on a WIRENOTE
+    bool overreached_ = false;
+    bool reviewFromMenu_ = false;  // the last way out of the menu was the review
+    bool refusedWhileShort_ = false;
 };
 
 // A table already holding scores, so that a new entry lands in the middle and shifts the rest.
@@ -276,6 +307,13 @@ std::vector<Scenario> scenarios() {
     idle.slipChance = 0.2;
     idle.games = 2;
 
+    Style overreaching = reckless;
+    overreaching.overreachYear = 3;
+    overreaching.refuseWhileShort = true;
+
+    Style insolvent = reckless;
+    insolvent.reviewEveryMenu = true;
+
     return {
         {"colour_twenty_years",
          "Colour: a careful investor plays twenty years, sells now and then,\n"
@@ -297,6 +335,14 @@ std::vector<Scenario> scenarios() {
          "Colour: two games that buy nothing and end below a full table; the second game "
          "starts afresh.",
          1, 5, idle, fullTable()},
+        {"colour_cash_alarms",
+         "Colour: buying everything, once an offer beyond the cash at the menu, once a no to\n"
+         "selling while cash is below zero; both sound the cash alarm.",
+         5, 7, overreaching, std::nullopt},
+        {"colour_bankruptcy_at_menu_review",
+         "Colour: buying everything, reviewing from the menu every year and selling the largest "
+         "loan there,\nuntil a review from the menu ends in bankruptcy.",
+         6, 8, insolvent, std::nullopt},
     };
 }
 

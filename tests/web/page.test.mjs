@@ -2,7 +2,7 @@
 // terminal edition, the keys and touch keys, the sound, the high-score table kept in the browser,
 // the seed in the address, and a page that does nothing while it waits for a key.
 import assert from 'node:assert/strict';
-import { readFile } from 'node:fs/promises';
+import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -11,13 +11,15 @@ import {
   cellLook, download, heardTones, pageUrl, pcColours, press, recordScheduling, recordSound,
   screenRows, withPage,
 } from './support.mjs';
-import { pageScreen, readTranscript, replay, waitForKeyWait } from './transcript.mjs';
+import { goldenFolder, pageScreen, readTranscript, replay, waitForKeyWait } from './transcript.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const scoreFixtures = path.join(here, '..', 'fixtures', 'scores');
 
 const colourGame = await readTranscript('colour_twenty_years.txt');
 const monochromeGame = await readTranscript('monochrome_twenty_years.txt');
+// Every golden transcript, so that one recorded later is replayed here as well.
+const goldenGames = (await readdir(goldenFolder)).filter((name) => name.endsWith('.txt')).sort();
 // The keys from the title to the year menu of year 1: past the title, the welcome and the
 // monitor question.
 const keysToYearMenu = 3;
@@ -118,12 +120,7 @@ async function assertSoundsAsInTheTerminal(page, game) {
 }
 
 describe('whole seeded games', () => {
-  const games = [
-    'colour_twenty_years.txt', 'monochrome_twenty_years.txt', 'colour_saver_two_games.txt',
-    'colour_bankruptcy_at_year_end.txt', 'colour_bankruptcy_after_sales.txt',
-    'monochrome_bankruptcy_after_sales.txt',
-  ];
-  for (const name of games) {
+  for (const name of goldenGames) {
     it(`${name}: every screen at every key wait, every sound and the table saved as in the terminal`, async () => {
       const game = await readTranscript(name);
       const init = game.scoresBefore ? [[storeScores, game.scoresBefore.toString('base64')]] : [];
@@ -141,6 +138,40 @@ describe('whole seeded games', () => {
       });
     });
   }
+});
+
+describe('the screen', () => {
+  // An init script that notes what the program hands the page's screen at each present.
+  function recordPresents() {
+    window.__presents = [];
+    let page;
+    Object.defineProperty(window, 'capPage', {
+      configurable: true,
+      get: () => page,
+      set: (value) => {
+        const present = value.present;
+        value.present = (changes, ...rest) => {
+          window.__presents.push([...changes]);
+          return present(changes, ...rest);
+        };
+        page = value;
+      },
+    });
+  }
+
+  it('is sent whole once, then only the cells that changed', () =>
+    withPage({ query: `?seed=${colourGame.seed}`, init: [recordPresents] }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      const presents = await page.evaluate(() => window.__presents);
+      // Three numbers a cell: its place, its character and its colours.
+      assert.equal(presents[0].length, 3 * 80 * 25);
+      await press(page, '1');
+      await waitForKeyWait(page, keysToYearMenu + 2);
+      const last = (await page.evaluate(() => window.__presents)).at(-1);
+      // The echo of the key at row 22, column 48, and nothing else.
+      assert.deepEqual([last.length, last[0], last[1]], [3, 21 * 80 + 47, '1'.charCodeAt(0)]);
+      assert.equal((await screenRows(page))[21].slice(47, 48), '1');
+    }));
 });
 
 describe('keys', () => {

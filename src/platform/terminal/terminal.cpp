@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/screen_update.h"
 #include "platform/stop_request.h"
 #include "platform/terminal/curses_mapping.h"
-#include "platform/terminal/screen_update.h"
 #include "platform/terminal/terminal_type.h"
 // Last: curses defines names (OK, ERR) that must not meet the game's headers.
 #include "platform/terminal/curses.h"
@@ -194,7 +194,7 @@ struct Terminal::State {
     bool unicode = false;
     ColourDepth depth = ColourDepth::none;
 
-    terminal::ShownScreen shown;
+    ShownScreen shown;
     bool shownValid = false;
     std::uint64_t shownVersion = 0;
     bool tooSmall = false;
@@ -431,9 +431,9 @@ void Terminal::State::present() {
 
     const int top = (lines - Screen::rows) / 2;
     const int left = (columns - Screen::columns) / 2;
-    const terminal::ScreenUpdate update = terminal::screenUpdate(shown, screen, full);
+    const ScreenUpdate update = screenUpdate(shown, screen, full);
     if (update.margin) drawMargin(top, left, update.border);
-    for (const terminal::CellChange& change : update.cells)
+    for (const CellChange& change : update.cells)
         putCell(top + change.row - 1, left + change.column - 1, change.cell);
     shown.apply(update);
     ::wmove(stdscr, top + screen.cursorRow() - 1, left + screen.cursorColumn() - 1);

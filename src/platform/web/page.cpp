@@ -9,11 +9,11 @@
 // The bodies are JavaScript, which the C++ formatter would break.
 // clang-format off
 EM_JS(void, capPagePresent,
-      (const std::uint16_t* cells, int count, int border, int cursorRow, int cursorColumn,
+      (const std::uint16_t* changes, int count, int border, int cursorRow, int cursorColumn,
        int cursorShown),
       {
-          capPage.present(HEAPU16.subarray(cells >> 1, (cells >> 1) + count * 2), border, cursorRow,
-                          cursorColumn, cursorShown !== 0);
+          capPage.present(HEAPU16.subarray(changes >> 1, (changes >> 1) + count * 3), border,
+                          cursorRow, cursorColumn, cursorShown !== 0);
       });
 EM_ASYNC_JS(void, capPageWait, (double untilMs, int forKey),
             { await capPage.wait(untilMs, forKey !== 0); });
@@ -40,22 +40,24 @@ std::optional<Key> keyFromPage(std::uint32_t codePoint, int scan) {
 
 }  // namespace
 
-Page::Page(const Screen& screen)
-    : screen_(screen), cells_(static_cast<std::size_t>(Screen::rows * Screen::columns * 2)) {}
+Page::Page(const Screen& screen) : screen_(screen) {}
 
 void Page::present() {
     if (sentVersion_ == screen_.version()) return;
-    std::size_t i = 0;
-    for (int row = 1; row <= Screen::rows; ++row) {
-        for (int column = 1; column <= Screen::columns; ++column) {
-            const Screen::Cell& cell = screen_.cell(row, column);
-            cells_[i++] = static_cast<std::uint16_t>(cp437ToUnicode(cell.ch));
-            cells_[i++] = static_cast<std::uint16_t>(
-                (cell.foreground & 15) | ((cell.background & 7) << 4) | (cell.blink ? 0x80 : 0));
-        }
+    // The page is sent what changed, as the terminal is: the same diff decides for both.
+    const ScreenUpdate update = screenUpdate(shown_, screen_, !sentVersion_);
+    changes_.clear();
+    for (const CellChange& change : update.cells) {
+        const Screen::Cell& cell = change.cell;
+        changes_.push_back(
+            static_cast<std::uint16_t>((change.row - 1) * Screen::columns + change.column - 1));
+        changes_.push_back(static_cast<std::uint16_t>(cp437ToUnicode(cell.ch)));
+        changes_.push_back(static_cast<std::uint16_t>(
+            (cell.foreground & 15) | ((cell.background & 7) << 4) | (cell.blink ? 0x80 : 0)));
     }
-    capPagePresent(cells_.data(), Screen::rows * Screen::columns, screen_.border(),
+    capPagePresent(changes_.data(), static_cast<int>(update.cells.size()), screen_.border(),
                    screen_.cursorRow(), screen_.cursorColumn(), screen_.cursorShown() ? 1 : 0);
+    shown_.apply(update);
     sentVersion_ = screen_.version();
 }
 

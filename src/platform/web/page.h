@@ -7,6 +7,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/screen_update.h"
 
 namespace cap::web {
 
@@ -35,7 +36,9 @@ class Page {
   private:
     const Screen& screen_;
     std::optional<std::uint64_t> sentVersion_;
-    std::vector<std::uint16_t> cells_;
+    ShownScreen shown_;
+    // The changed cells as the page takes them: place (0 to 1999), code point, colours.
+    std::vector<std::uint16_t> changes_;
 };
 
 // True when this tab holds the unfinished game: no other tab of the page keeps one meanwhile.

@@ -92,18 +92,11 @@ var capPage = (() => {
 
   // ---- The screen
 
-  let shownCells = null;
+  // Two numbers a cell, its character and its colours, as the program last sent them.
+  const shownCells = new Uint16Array(rows * columns * 2);
   const rowTexts = new Array(rows).fill(' '.repeat(columns));
   const cursor = { row: 1, column: 1, shown: false };
   let presented = false;
-
-  function sameRow(cells, r) {
-    if (shownCells === null) return false;
-    for (let i = r * columns * 2; i < (r + 1) * columns * 2; ++i) {
-      if (cells[i] !== shownCells[i]) return false;
-    }
-    return true;
-  }
 
   // One span for each run of cells in the same colours. A blinking run keeps its background on
   // the outer span and fades only its text, as the PC blinks the foreground.
@@ -137,11 +130,17 @@ var capPage = (() => {
     rowTexts[r] = text;
   }
 
-  function present(cells, border, cursorRow, cursorColumn, cursorShown) {
-    for (let r = 0; r < rows; ++r) {
-      if (!sameRow(cells, r)) drawRow(cells, r);
+  // The program sends only the cells that changed, three numbers each: the place (0 to 1999),
+  // the character and the colours. Each row they fall in is drawn again whole.
+  function present(changes, border, cursorRow, cursorColumn, cursorShown) {
+    const changedRows = new Set();
+    for (let i = 0; i < changes.length; i += 3) {
+      const place = changes[i];
+      shownCells[place * 2] = changes[i + 1];
+      shownCells[place * 2 + 1] = changes[i + 2];
+      changedRows.add(Math.floor(place / columns));
     }
-    shownCells = cells.slice();
+    for (const r of changedRows) drawRow(shownCells, r);
     document.body.dataset.border = String(border & 7);
     cursor.row = cursorRow;
     cursor.column = cursorColumn;
@@ -150,7 +149,7 @@ var capPage = (() => {
     cursorElement.style.setProperty('--row', String(cursorRow - 1));
     cursorElement.style.setProperty('--column', String(cursorColumn - 1));
     const under = (cursorRow - 1) * columns + (cursorColumn - 1);
-    cursorElement.className = `f${cells[under * 2 + 1] & 15}`;
+    cursorElement.className = `f${shownCells[under * 2 + 1] & 15}`;
     if (!presented) {
       presented = true;
       performance.mark('first-screen');

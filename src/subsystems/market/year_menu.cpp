@@ -50,7 +50,7 @@ void buildMenu(Game& game) {
     drawMenuHeader(game);
 
     for (int n = 1; n <= 3; ++n) {
-        if (s.redisplayOffers == 0) drawOffer(game, n);
+        if (s.redisplayOffers == 0) rollOffer(game, n);
         if (s.boughtOffer[static_cast<std::size_t>(n)] == n) {
             useColours(game, Role::BoughtOffer);
         } else {

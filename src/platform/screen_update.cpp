@@ -1,6 +1,6 @@
-#include "platform/terminal/screen_update.h"
+#include "platform/screen_update.h"
 
-namespace cap::terminal {
+namespace cap {
 namespace {
 
 std::size_t cellIndex(int row, int column) {
@@ -29,4 +29,4 @@ ScreenUpdate screenUpdate(const ShownScreen& shown, const Screen& now, bool full
     return update;
 }
 
-}  // namespace cap::terminal
+}  // namespace cap

@@ -1,11 +1,11 @@
-#include "platform/terminal/screen_update.h"
+#include "platform/screen_update.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-namespace cap::terminal {
+namespace cap {
 namespace {
 
 // What a terminal shows once it has drawn `screen` whole.
@@ -170,4 +170,4 @@ TEST(ScreenUpdate, BorderChangesRepaintTheMargin) {
 }
 
 }  // namespace
-}  // namespace cap::terminal
+}  // namespace cap
