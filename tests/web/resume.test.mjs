@@ -102,6 +102,8 @@ describe('an unfinished game in the browser', () => {
       assert.deepEqual((await pageScreen(second)).rows, game.steps[1].rows, 'a game of its own');
       // The second tab's game wrote nothing over the first's.
       await first.close();
+      // The browser lets go of a closed tab's lock a moment later.
+      await second.waitForFunction(async () => (await navigator.locks.query()).held.length === 0);
       await second.reload();
       await expectTitle(second);
       await second.keyboard.press('Space');

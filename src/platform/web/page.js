@@ -43,6 +43,7 @@ var capPage = (() => {
   const largestFile = 64 * 1024;
   const storagePrefix = 'file:';
   const journalName = 'journal';
+  let abandoned = false;
   const mutedKey = 'sound-muted';
 
   // Function and cursor keys with their PC scan codes; the middle key of the number pad without
@@ -443,6 +444,8 @@ var capPage = (() => {
 
   // Replaces the file whole; false when the browser refuses (storage full or forbidden).
   function blobWrite(name, bytes) {
+    // An abandoned game is not written back by a tune that ends before the page reloads.
+    if (abandoned && name === journalName) return false;
     try {
       window.localStorage.setItem(storagePrefix + name, encode(bytes));
       return true;
@@ -530,6 +533,7 @@ var capPage = (() => {
       return;
     }
     if (capGameLock.held) {
+      abandoned = true;
       try {
         window.localStorage.removeItem(storagePrefix + journalName);
       } catch (error) {
