@@ -45,6 +45,7 @@ void askMonitorType(Game& game) {
             useColours(game, Role::MonitorChosen);
             return;
         }
+        game.commentary.outcome("Not a choice");
     }
 }
 

@@ -73,7 +73,8 @@ ResumableGames::ResumableGames(Screen& screen, Keyboard& keys, Speaker& speaker,
       clock_(clock),
       recorder_(screen, keys, clock, speaker),
       random_(recorder_.clock(), setup_.seed),
-      game_(screen, recorder_.keyboard(), recorder_.speaker(), recorder_.clock(), random_),
+      game_(screen, recorder_.keyboard(), recorder_.speaker(), recorder_.clock(), random_,
+            setup_.commentary ? *setup_.commentary : noCommentary()),
       scores_(std::make_unique<KeptScores>(*this, scores)),
       keeping_(setup_.sink != nullptr) {}
 

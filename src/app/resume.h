@@ -27,6 +27,8 @@ class ResumableGames {
         std::string version;          // a journal kept by another version is not replayed
         std::string table;            // where the score is saved, named in the journal
         JournalSink* sink = nullptr;  // none: nothing is kept
+        // Where the game's words beside the screen go.
+        Commentary* commentary = nullptr;
         // How the player is told, once, that a game is not kept or cannot be resumed.
         std::function<void(const std::string&)> tell;
     };

@@ -38,6 +38,9 @@ class Keyboard {
     virtual ~Keyboard() = default;
     // Blocks until a key arrives. Throws InputClosed when none ever will.
     virtual Key readKey() = 0;
+    // Shows what has been drawn and forgets the keys typed before it, where the keyboard can
+    // tell them apart: for a question whose answer must not be typed before it is seen.
+    virtual void dropTypedAhead() {}
 };
 
 }  // namespace cap

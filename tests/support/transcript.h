@@ -10,6 +10,7 @@
 
 #include "kernel/game.h"
 #include "platform/clock.h"
+#include "platform/commentary.h"
 #include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
@@ -37,7 +38,9 @@ std::string transcriptHeader(const TranscriptSetup& setup, std::string_view desc
 // the given keyboard; when it reports that input has closed, the transcript ends.
 class TranscriptRun {
   public:
-    TranscriptRun(const TranscriptSetup& setup, Keyboard& keys);
+    // The game's words beside the screen go to the commentary given, if any.
+    TranscriptRun(const TranscriptSetup& setup, Keyboard& keys,
+                  Commentary& commentary = noCommentary());
     // The same game kept in a journal as the program keeps it, resuming whatever the journal
     // holds; `afterSave` runs between the table's save and the journal's removal.
     TranscriptRun(const TranscriptSetup& setup, Keyboard& keys, JournalSink& journal,

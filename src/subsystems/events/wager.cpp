@@ -119,6 +119,7 @@ void offerWager(Game& game) {
         answer = readEntry(game, EntryKind::WagerAnswer);
         if (isYes(answer) || isNo(answer)) break;
         game.speaker.beep();
+        game.commentary.outcome("Not a choice");
     }
     settleWager(game, wager, answer);
 }
