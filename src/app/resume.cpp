@@ -64,6 +64,23 @@ class ResumableGames::KeptScores : public ScoreStore {
     ScoreStore& inner_;
 };
 
+// The game's words beside the screen, except during a replay, which shows nothing.
+class ResumableGames::QuietCommentary : public Commentary {
+  public:
+    QuietCommentary(const JournalRecorder& recorder, Commentary& inner)
+        : recorder_(recorder), inner_(inner) {}
+    void outcome(std::string_view words) override {
+        if (!recorder_.quiet()) inner_.outcome(words);
+    }
+    void chart(std::string_view words) override {
+        if (!recorder_.quiet()) inner_.chart(words);
+    }
+
+  private:
+    const JournalRecorder& recorder_;
+    Commentary& inner_;
+};
+
 ResumableGames::ResumableGames(Screen& screen, Keyboard& keys, Speaker& speaker, Clock& clock,
                                ScoreStore& scores, Setup setup)
     : setup_(std::move(setup)),
@@ -73,8 +90,10 @@ ResumableGames::ResumableGames(Screen& screen, Keyboard& keys, Speaker& speaker,
       clock_(clock),
       recorder_(screen, keys, clock, speaker),
       random_(recorder_.clock(), setup_.seed),
+      commentary_(std::make_unique<QuietCommentary>(
+          recorder_, setup_.commentary ? *setup_.commentary : noCommentary())),
       game_(screen, recorder_.keyboard(), recorder_.speaker(), recorder_.clock(), random_,
-            setup_.commentary ? *setup_.commentary : noCommentary()),
+            *commentary_),
       scores_(std::make_unique<KeptScores>(*this, scores)),
       keeping_(setup_.sink != nullptr) {}
 

@@ -53,6 +53,7 @@ class ResumableGames {
 
   private:
     class KeptScores;
+    class QuietCommentary;
     void tell(const std::string& line);
     void startJournal();
     void gameOver();
@@ -64,6 +65,7 @@ class ResumableGames {
     Clock& clock_;
     JournalRecorder recorder_;
     GameRandom random_;
+    std::unique_ptr<QuietCommentary> commentary_;
     Game game_;
     std::unique_ptr<KeptScores> scores_;
     bool keeping_ = false;
