@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/resume.h"
+#include "app/screen_reading.h"
 #include "kernel/game.h"
 #include "platform/journal.h"
 #include "platform/screen.h"
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
     // The program's whole life is in here: the page keeps calling back into these objects.
     cap::Screen screen;
     cap::web::Page page(screen);
+    cap::ScreenReader reader;
+    page.setReading(
+        [&reader](const cap::Screen& shown, std::string_view outcome, std::string_view chart) {
+            const cap::ScreenReader::Words words = reader.read(shown, outcome, chart);
+            return cap::web::Page::Spoken{words.now, words.whole, words.newScreen};
+        });
     cap::web::PageKeyboard keyboard(page);
     cap::web::PageClock clock(page);
     const std::unique_ptr<cap::Speaker> speaker = cap::web::openPageSpeaker(page);
@@ -66,6 +73,7 @@ int main(int argc, char** argv) {
     setup.version = CAPITALIUM_VERSION;
     setup.table = "the page's SCARE";
     setup.sink = holds ? &journal : nullptr;
+    setup.commentary = &page;
     auto games = std::make_unique<cap::ResumableGames>(screen, keyboard, *speaker, clock, scores,
                                                        std::move(setup));
     if (!holds)

@@ -304,10 +304,12 @@ describe('the page', () => {
       assert.equal(await page.isVisible('#help'), true);
     }));
 
-  it('announces a new prompt to screen readers', () =>
+  it('tells screen readers the first screen in a live region', () =>
     withPage({}, async (page) => {
-      const region = await page.$eval('#announcer', (element) => [element.getAttribute('aria-live'), element.textContent]);
-      assert.deepEqual(region, ['polite', '(press any key to continue)']);
+      const regions = await page.$$eval('#speech .announcer', (elements) =>
+        elements.map((element) => [element.getAttribute('aria-live'), element.textContent]));
+      assert.deepEqual(regions.map(([live]) => live), ['polite', 'polite']);
+      assert.equal(regions.map(([, text]) => text).join(''), 'CAPITALIUM. (press any key to continue)');
     }));
 
   it('fetches nothing from elsewhere and nothing that is missing', () =>
