@@ -18,14 +18,17 @@ namespace cap {
 class ScoreStore {
   public:
     explicit ScoreStore(ByteStore& store) : store_(store) {}
+    virtual ~ScoreStore() = default;
+    ScoreStore(const ScoreStore&) = delete;
+    ScoreStore& operator=(const ScoreStore&) = delete;
 
     // The table as it stands, and whether a save could replace it (asked before the initials).
-    ScoreTableRead read();
+    virtual ScoreTableRead read();
     // Makes an empty table where there is none; no harm done when that fails.
-    void createIfMissing();
+    virtual void createIfMissing();
     // Ranks and inserts the entry and puts the new table in place of the old. Busy, at once,
     // when another game holds the table: the caller decides how long to wait.
-    SaveOutcome save(float score, std::string_view initials);
+    virtual SaveOutcome save(float score, std::string_view initials);
 
     // Whether the bytes, were they stored, would be a table a save may replace.
     static bool holdsTable(std::span<const std::uint8_t> bytes);
@@ -36,10 +39,16 @@ class ScoreStore {
 
     // What to do when the stored table is replaced from outside the game while it is shown
     // (the page's Load...): draw it again. Nothing when no screen shows it.
-    void whileShown(std::function<void()> redraw) { redraw_ = std::move(redraw); }
+    virtual void whileShown(std::function<void()> redraw) { redraw_ = std::move(redraw); }
     void storedChanged() {
         if (redraw_) redraw_();
     }
+
+  protected:
+    // A table that stands in front of another (to watch or hold back its saves) keeps the
+    // other's store.
+    struct InFrontOf {};
+    ScoreStore(InFrontOf, ScoreStore& behind) : store_(behind.store_) {}
 
   private:
     ByteStore& store_;
