@@ -11,7 +11,9 @@ import {
   cellLook, download, heardTones, pageUrl, pcColours, press, recordScheduling, recordSound,
   screenRows, withPage,
 } from './support.mjs';
-import { goldenFolder, pageScreen, readTranscript, replay, waitForKeyWait } from './transcript.mjs';
+import {
+  goldenFolder, musicAsTones, pageScreen, readTranscript, replay, waitForKeyWait,
+} from './transcript.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const scoreFixtures = path.join(here, '..', 'fixtures', 'scores');
@@ -89,12 +91,13 @@ describe('a purchase', () => {
 
 // The page's sounds against a transcript's, in order: each beep the PC's short beep, each tone
 // of its length and pitch, a rest silent; no note overlaps the one before it, and each note that
-// is heard fades in from silence and back to it.
+// is heard fades in from silence and back to it. A music string stands for the tones it makes.
 async function assertSoundsAsInTheTerminal(page, game) {
   const made = await page.evaluate(() => window.__sound.tones);
+  const sounds = await musicAsTones(page, game.sounds);
   let lastToneEnd = -Infinity;
   for (const [index, tone] of made.entries()) {
-    const wanted = game.sounds[index];
+    const wanted = sounds[index];
     const context = `${game.name}, sound ${index + 1}: ${JSON.stringify(wanted)} made as ` +
       `${tone.frequency} Hz for ${tone.stop - tone.start} s`;
     assert.ok(wanted !== undefined, `${context}: one more than the terminal's`);
@@ -109,14 +112,15 @@ async function assertSoundsAsInTheTerminal(page, game) {
     }
     assert.equal(heard, wanted.frequency > 0 && wanted.frequency < 22050, `${context}: heard`);
     if (heard) {
-      assert.equal(tone.frequency, wanted.frequency, context);
+      // The oscillator holds its frequency in single precision, as a music note's is not exact.
+      assert.equal(tone.frequency, Math.fround(wanted.frequency), context);
       assert.deepEqual([tone.gain[0], tone.gain.at(-1)], [
         { value: 0, time: tone.start }, { value: 0, time: tone.stop }], `${context}: its fades`);
     }
     assert.ok(tone.start >= lastToneEnd - 1e-9, `${context}: starts before the note before ends`);
     lastToneEnd = tone.stop;
   }
-  assert.equal(made.length, game.sounds.length, `${game.name}: the number of sounds`);
+  assert.equal(made.length, sounds.length, `${game.name}: the number of sounds`);
 }
 
 describe('whole seeded games', () => {
