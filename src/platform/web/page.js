@@ -137,6 +137,7 @@ var capPage = (() => {
     if (!presented) {
       presented = true;
       performance.mark('first-screen');
+      keepForOffline();
     }
   }
 
@@ -399,6 +400,24 @@ var capPage = (() => {
     if (audio === null) return;
     const start = audio.context.currentTime + audioLead;
     schedule(frequency, start, start + seconds, level, ramp);
+  }
+
+  // ---- Playing offline
+
+  // The worker (offline.js) keeps the page's files from the first visit on. Registered once the
+  // first screen shows, so that it never slows it. A worker that takes over from another has
+  // brought a new version: this page runs on with the code it has, and the player learns that
+  // the next start brings the new one. Where the browser refuses workers (a private window, a
+  // page from the disk) the page plays as before, online.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    const previous = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (previous !== null) {
+        say('A new version of the page is ready: it starts the next time the page is opened.');
+      }
+    });
+    navigator.serviceWorker.register('offline.js').catch(() => {});
   }
 
   // ---- Files in the browser's storage
