@@ -130,9 +130,7 @@ describe('whole seeded games', () => {
       const init = game.scoresBefore ? [[storeScores, game.scoresBefore.toString('base64')]] : [];
       await withPage({ query: `?seed=${game.seed}`, init: [recordSound, ...init], screen: false }, async (page) => {
         await replay(page, game);
-        // The cash alarm's music strings are not expanded into tones by the transcript reader,
-        // so such a game's sounds cannot be compared yet; its screens and table still are.
-        if (!game.music) await assertSoundsAsInTheTerminal(page, game);
+        await assertSoundsAsInTheTerminal(page, game);
         const saved = await download(page);
         assert.equal(saved.name, 'SCARE');
         assert.deepEqual(saved.bytes, game.scoresAfter);
