@@ -38,6 +38,12 @@ class Keyboard {
     virtual ~Keyboard() = default;
     // Blocks until a key arrives. Throws InputClosed when none ever will.
     virtual Key readKey() = 0;
+    // Blocks until a key is pressed anew: the repeats of a key held down do not count, where the
+    // keyboard can tell them apart. A held key must not run through screens unseen.
+    virtual Key readPress() { return readKey(); }
+    // Forgets the keys typed so far, where the keyboard keeps any: the next read waits for a key
+    // typed once the screen that asks for it is shown.
+    virtual void dropTypedAhead() {}
 };
 
 }  // namespace cap

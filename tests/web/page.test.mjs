@@ -209,6 +209,46 @@ describe('keys', () => {
     }));
 });
 
+describe('a key held down', () => {
+  // Key events as the browser sends them, all in one go: the game sees none of them before the
+  // last is there. repeat marks those a held key sends by itself.
+  function typeAtOnce(page, keys) {
+    return page.evaluate((list) => {
+      for (const [key, repeat] of list) {
+        window.dispatchEvent(new KeyboardEvent('keydown', { key, repeat, bubbles: true, cancelable: true }));
+      }
+    }, keys);
+  }
+
+  it('never types initials, nor do keys typed before the question, and the table is seen', () =>
+    withPage({ query: `?seed=${colourGame.seed}` }, async (page) => {
+      const initialsAt = colourGame.steps.findIndex((step) => step.rows[24].includes('ENTER YOUR INITIALS'));
+      // At the pause before the final summary: Enter held down, then two letters, all before the
+      // game answers the first.
+      await replay(page, colourGame, { keys: initialsAt - 1 });
+      await typeAtOnce(page, [['Enter', false], ...new Array(6).fill(['Enter', true]), ['X', false], ['Y', false]]);
+      await waitForKeyWait(page, initialsAt + 1);
+      assert.deepEqual(await pageScreen(page), {
+        look: colourGame.steps[initialsAt].look, rows: colourGame.steps[initialsAt].rows,
+      }, 'the question with no initials typed');
+      // Each key held down: its repeats are neither initials nor the key of a pause.
+      for (const letter of ['J', 'K', 'L']) {
+        await typeAtOnce(page, [[letter, false], ...new Array(6).fill([letter, true])]);
+      }
+      await waitForKeyWait(page, initialsAt + 4);
+      assert.match((await screenRows(page))[24], /PRESS ANY KEY TO CONTINUE/);
+      await typeAtOnce(page, [[' ', false], ...new Array(6).fill([' ', true])]);
+      await waitForKeyWait(page, initialsAt + 5);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => window.capPage.keyWaits), initialsAt + 5, 'a repeat passed the table');
+      assert.match((await screenRows(page))[5], /HIGHEST NET WORTH/);
+      const expected = Buffer.from(colourGame.scoresAfter);
+      const typed = colourGame.steps.slice(initialsAt, initialsAt + 3).map((step) => step.key).join('');
+      Buffer.from('JKL').copy(expected, expected.indexOf(Buffer.from(typed)));
+      assert.deepEqual((await download(page)).bytes, expected);
+    }));
+});
+
 describe('touch keys', () => {
   it('are shown on a touch device and play the game as the keyboard does', () =>
     withPage({

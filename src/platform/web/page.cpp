@@ -15,9 +15,10 @@ EM_JS(void, capPagePresent,
           capPage.present(HEAPU16.subarray(changes >> 1, (changes >> 1) + count * 3), border,
                           cursorRow, cursorColumn, cursorShown !== 0);
       });
-EM_ASYNC_JS(void, capPageWait, (double untilMs, int forKey),
-            { await capPage.wait(untilMs, forKey !== 0); });
-EM_JS(int, capPageTakeKey, (), { return capPage.takeKey(); });
+EM_ASYNC_JS(void, capPageWait, (double untilMs, int forKey, int pressOnly),
+            { await capPage.wait(untilMs, forKey !== 0, pressOnly !== 0); });
+EM_JS(int, capPageTakeKey, (int pressOnly), { return capPage.takeKey(pressOnly !== 0); });
+EM_JS(void, capPageDropKeys, (), { capPage.dropKeys(); });
 EM_JS(double, capPageNow, (), { return performance.now(); });
 EM_JS(void, capPageFail, (const char* text, int size),
       { capPage.fail(UTF8ToString(text, size)); });
@@ -68,20 +69,24 @@ void Page::waitUntil(double seconds) {
     present();
     // A timer may end the wait a little before the clock shows it; the loop waits out the rest.
     while (now() < seconds)
-        capPageWait(seconds * 1000.0, 0);
+        capPageWait(seconds * 1000.0, 0, 0);
 }
 
-Key Page::waitForKey() {
+Key Page::waitForKey(bool pressOnly) {
     for (;;) {
         present();
-        const int packed = capPageTakeKey();
+        const int packed = capPageTakeKey(pressOnly ? 1 : 0);
         if (packed < 0) {
-            capPageWait(-1, 1);
+            capPageWait(-1, 1, pressOnly ? 1 : 0);
             continue;
         }
         const auto codePoint = static_cast<std::uint32_t>(packed >> scanBits);
         if (const auto key = keyFromPage(codePoint, packed & ((1 << scanBits) - 1))) return *key;
     }
+}
+
+void Page::dropTypedAhead() {
+    capPageDropKeys();
 }
 
 void showFailure(std::string_view text) {

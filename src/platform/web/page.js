@@ -181,13 +181,15 @@ var capPage = (() => {
 
   // ---- Keys
 
+  // Each key typed and not yet taken: { key, repeat }, repeat when the browser sent it for a key
+  // held down.
   const keys = [];
   let keyWaiter = null;
 
-  function pushKey(codePoint, scan) {
+  function pushKey(codePoint, scan, repeat = false) {
     startAudio();
     if (keys.length >= keyBufferSize) return;
-    keys.push(codePoint * 256 + scan);
+    keys.push({ key: codePoint * 256 + scan, repeat });
     if (keyWaiter !== null) keyWaiter();
   }
 
@@ -213,7 +215,7 @@ var capPage = (() => {
     const key = keyOf(event);
     if (key === null) return;
     event.preventDefault();
-    pushKey(key[0], key[1]);
+    pushKey(key[0], key[1], event.repeat);
   }
 
   function showTouchKeys() {
@@ -262,9 +264,17 @@ var capPage = (() => {
     }
   }
 
-  // Resolves when a key is there (forKey) or when the page's clock reaches untilMs (0 or more).
-  // A key wait sets no timer: the next key event ends it.
-  function wait(untilMs, forKey) {
+  // Throws away the repeats of a held key at the front of the keys, for a program that asks for
+  // a key pressed anew.
+  function dropRepeats(pressOnly) {
+    if (!pressOnly) return;
+    while (keys.length > 0 && keys[0].repeat) keys.shift();
+  }
+
+  // Resolves when a key is there (forKey; with pressOnly, a key that is not a repeat) or when the
+  // page's clock reaches untilMs (0 or more). A key wait sets no timer: the next key event ends
+  // it, and a repeat that does not count leaves it waiting.
+  function wait(untilMs, forKey, pressOnly) {
     if (forKey) {
       keyWaits += 1;
       announcePrompt();
@@ -277,18 +287,26 @@ var capPage = (() => {
         resolve();
       };
       if (forKey) {
-        if (keys.length > 0) {
-          done();
-          return;
-        }
-        keyWaiter = done;
+        const check = () => {
+          dropRepeats(pressOnly);
+          if (keys.length > 0) done();
+        };
+        keyWaiter = check;
+        check();
+        if (keyWaiter === null) return;
       }
       if (untilMs >= 0) timer = setTimeout(done, Math.max(0, untilMs - performance.now()));
     });
   }
 
-  function takeKey() {
-    return keys.length > 0 ? keys.shift() : -1;
+  // The next key, or -1 when none is there.
+  function takeKey(pressOnly) {
+    dropRepeats(pressOnly);
+    return keys.length > 0 ? keys.shift().key : -1;
+  }
+
+  function dropKeys() {
+    keys.length = 0;
   }
 
   // ---- Sound
@@ -552,7 +570,7 @@ var capPage = (() => {
   window.addEventListener('unhandledrejection', (event) => stopped(String(event.reason)));
 
   return {
-    present, wait, takeKey, tone, beep, blobSize, blobRead, blobWrite, offerBlob, fail,
+    present, wait, takeKey, dropKeys, tone, beep, blobSize, blobRead, blobWrite, offerBlob, fail,
     get keyWaits() { return keyWaits; },
   };
 })();

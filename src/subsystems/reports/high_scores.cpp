@@ -36,11 +36,13 @@ std::string readInitials(Game& game) {
     screen.write(25, 16, "HIGH SCORE !");
     useColours(game, Role::HighScoreText);
     screen.write(25, 28, "  ENTER YOUR INITIALS:");
+    // Keys typed before the question, or a key held from the summary's pause, are not initials.
+    game.keyboard.dropTypedAhead();
     std::string initials;
     for (int n = 0; n < initialsKeys; ++n) {
         const int column = 51 + 2 * n;
         screen.moveCursor(25, column);
-        const std::string text = initialsText(game.keyboard.readKey());
+        const std::string text = initialsText(game.keyboard.readPress());
         screen.write(25, column, shownText(text));
         initials += text;
     }
