@@ -1,8 +1,12 @@
 #include "app/command_line.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <system_error>
 
 #include "platform/path_reason.h"
+#include "platform/sound/wav_writer.h"
 #include "platform/system_services.h"
 #include "subsystems/reports/score_file.h"
 
@@ -155,6 +159,35 @@ std::optional<std::string> scoresPathProblem(const std::filesystem::path& path) 
             break;
     }
     return pathErrorReason(check.error);
+}
+
+namespace {
+
+// Whether two paths name one file: the same device and inode once links are followed, or, for
+// files not made yet, the same place.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    const bool aExists = ::stat(a.c_str(), &first) == 0;
+    const bool bExists = ::stat(b.c_str(), &second) == 0;
+    if (aExists || bExists) {
+        return aExists && bExists && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    }
+    std::error_code error;
+    const auto placeOf = [&error](const std::filesystem::path& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    };
+    const std::filesystem::path aPlace = placeOf(a);
+    const std::filesystem::path bPlace = placeOf(b);
+    return !error && aPlace == bPlace;
+}
+
+}  // namespace
+
+std::optional<std::string> audioFilePathProblem(const std::filesystem::path& path,
+                                                const std::filesystem::path& scoresPath) {
+    if (sameFile(path, scoresPath)) return "is the high-score table";
+    return sound::recordingPathProblem(path);
 }
 
 std::string pathMessage(std::string_view option, const std::filesystem::path& path,

@@ -36,6 +36,13 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments);
 // missing file in a folder that takes one is created when a game first ends).
 std::optional<std::string> scoresPathProblem(const std::filesystem::path& path);
 
+// Why the WAV file named with --audio-file must not be made a recording, before anything is
+// written: it is the high-score table at `scoresPath` (the same file by any name, or the same
+// name for a table not made yet), a file that holds something else, or a link that another
+// user planted. None when it may serve: a new file, an empty one, an earlier recording.
+std::optional<std::string> audioFilePathProblem(const std::filesystem::path& path,
+                                                const std::filesystem::path& scoresPath);
+
 // One line about a file named on the command line, without the program name:
 // "--scores 'x/SCARE': its folder does not exist". Control characters in the name are shown
 // as '?' and a very long name by its two ends, so that the line stays one readable line.

@@ -45,6 +45,7 @@ void askMonitorType(Game& game) {
             useColours(game, Role::MonitorChosen);
             return;
         }
+        game.commentary.outcome("Not a choice");
     }
 }
 
@@ -83,7 +84,7 @@ GameEnd playYears(Game& game) {
             showStatusHeader(game);
             if (openReview(game) == ReviewEnd::Bankrupt) return GameEnd::Bankrupt;
         }
-        drawWirenote(game);
+        showWirenote(game);
         if (runYearEnd(game) == YearEnd::Bankrupt) {
             // The economy update's pause never comes in this year, yet its WIRENOTE holds the
             // expenses that ended the game: the player reads them before the bankruptcy screen.

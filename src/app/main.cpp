@@ -125,6 +125,15 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The recording empties its file at once: whatever else is there must be refused first.
+    if (!options.audio.wavFile.empty()) {
+        if (const auto problem =
+                cap::audioFilePathProblem(options.audio.wavFile, options.scoresPath)) {
+            complain(cap::pathMessage("--audio-file", options.audio.wavFile, *problem));
+            return 2;
+        }
+    }
+
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         complain("needs a terminal: standard input and output must both be one");
         return 1;

@@ -74,6 +74,7 @@ std::string readEntry(Game& game, EntryKind kind) {
             text.pop_back();
         } else {
             game.speaker.beep();
+            game.commentary.outcome("Not a choice");
         }
     }
 

@@ -3,6 +3,7 @@
 #include "kernel/game_state.h"
 #include "kernel/portfolio.h"
 #include "platform/clock.h"
+#include "platform/commentary.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/screen.h"
@@ -15,18 +16,21 @@ namespace cap {
 class Game {
   public:
     Game(Screen& screenIn, Keyboard& keyboardIn, Speaker& speakerIn, Clock& clockIn,
-         Random& randomIn)
+         Random& randomIn, Commentary& commentaryIn = noCommentary())
         : screen(screenIn),
           keyboard(keyboardIn),
           speaker(speakerIn),
           clock(clockIn),
-          random(randomIn) {}
+          random(randomIn),
+          commentary(commentaryIn) {}
 
     Screen& screen;
     Keyboard& keyboard;
     Speaker& speaker;
     Clock& clock;
     Random& random;
+    // Words beside the screen for the page; the terminal drops them.
+    Commentary& commentary;
 
     GameState state;
     Portfolio portfolio;

@@ -6,7 +6,7 @@ namespace cap {
 
 enum class Category : int { RealEstate = 1, StocksAndBonds = 2, OilAndGas = 3 };
 
-// Stocks, bonds and oil and gas carry no loan and change value on a term drawn each year.
+// Stocks, bonds and oil and gas carry no loan and change value on a term rolled each year.
 inline bool isStockOrOilGas(Category category) {
     return category == Category::StocksAndBonds || category == Category::OilAndGas;
 }

@@ -98,19 +98,23 @@ static_assert(rowsFollowTheRoles(), "one row per role, in the order of the roles
 
 }  // namespace
 
-Colours roleColours(Role role, bool colourMonitor) {
+Colours roleColours(Role role, bool colorMonitor) {
     const RoleRow& row = roles[static_cast<std::size_t>(role)];
-    return colourMonitor ? row.onColour : row.onMonochrome;
+    return colorMonitor ? row.onColour : row.onMonochrome;
+}
+
+void useColours(Screen& screen, const GameState& state, Role role) {
+    const Colours c = roleColours(role, state.colorMonitor);
+    if (c.foreground == unchanged) return;
+    if (c.border == unchanged) {
+        screen.setColours(c.foreground, c.background);
+    } else {
+        screen.setColours(c.foreground, c.background, c.border);
+    }
 }
 
 void useColours(const Game& game, Role role) {
-    const Colours c = roleColours(role, game.state.colorMonitor);
-    if (c.foreground == unchanged) return;
-    if (c.border == unchanged) {
-        game.screen.setColours(c.foreground, c.background);
-    } else {
-        game.screen.setColours(c.foreground, c.background, c.border);
-    }
+    useColours(game.screen, game.state, role);
 }
 
 }  // namespace cap

@@ -3,6 +3,8 @@
 namespace cap {
 
 class Game;
+class Screen;
+struct GameState;
 
 // Every colour the game puts on the screen, by what it is for. The palette decides what each
 // looks like on a colour and on a monochrome monitor; a screen only names the role.
@@ -88,9 +90,10 @@ struct Colours {
     bool operator==(const Colours&) const = default;
 };
 
-Colours roleColours(Role role, bool colourMonitor);
+Colours roleColours(Role role, bool colorMonitor);
 
 // Puts the role's colours on the game's monitor in force.
+void useColours(Screen& screen, const GameState& state, Role role);
 void useColours(const Game& game, Role role);
 
 }  // namespace cap

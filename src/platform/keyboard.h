@@ -41,8 +41,8 @@ class Keyboard {
     // Blocks until a key is pressed anew: the repeats of a key held down do not count, where the
     // keyboard can tell them apart. A held key must not run through screens unseen.
     virtual Key readPress() { return readKey(); }
-    // Forgets the keys typed so far, where the keyboard keeps any: the next read waits for a key
-    // typed once the screen that asks for it is shown.
+    // Shows what has been drawn and forgets the keys typed before it, where the keyboard can
+    // tell them apart: for a question whose answer must not be typed before it is seen.
     virtual void dropTypedAhead() {}
 };
 

@@ -4,9 +4,9 @@
 
 namespace cap {
 
-int wholeDraw(Random& random, int k) {
+int rollBelow(Random& random, int k) {
     const double scaled = std::floor(static_cast<double>(k) * random.uniform());
-    // A draw can never reach k, whatever rounding a source's numbers bring. The bounds are
+    // A roll can never reach k, whatever rounding a source's numbers bring. The bounds are
     // applied before the conversion, which is undefined for a number outside int's range
     // (and for no number at all, which counts as 0).
     if (!(scaled >= 0)) return 0;

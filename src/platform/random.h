@@ -11,7 +11,7 @@ class Random {
     virtual void reseedFromClock() = 0;
 };
 
-// n(k): the whole part of k times a uniform draw, a whole number from 0 to k - 1.
-int wholeDraw(Random& random, int k);
+// n(k): the whole part of k times a uniform number, a whole number from 0 to k - 1.
+int rollBelow(Random& random, int k);
 
 }  // namespace cap

@@ -73,6 +73,9 @@ TEST(SaleOfTheLastHolding, EndsTheReviewWithTheKeyPauseEvenIfCashIsStillNegative
 
     EXPECT_EQ(t.state.holdingCount, 0);
     EXPECT_FLOAT_EQ(t.state.cash, -10600);
+    EXPECT_EQ(t.commentary.outcomes,
+              (std::vector<std::string>{"Cash is below zero: CASH REQUIRED, sell an investment",
+                                        "Sold item 1"}));
     EXPECT_EQ(t.keys.remaining(), 0u);
     EXPECT_EQ(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE") << dumpScreen(t.screen);
     EXPECT_EQ(t.screen.text(6, 1, 80), std::string(80, ' '));  // no listing

@@ -23,7 +23,7 @@ from e2e_support import (BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, DEFAULT_TIMEOUT
                          game_pid, in_normal_mode, read_balances, read_offers, run_driver,
                          score_record, scores_path, tmux_format, type_into_field, waiting_for_key,
                          with_sanitizer_logs)
-from tmux_session import Session, wait_for_exit
+from tmux_session import Session, process_ended, wait_for_exit
 
 # Seed 9 offers first a building and a partnership the cash covers, then a stock it no longer
 # covers: typing 1, 3 and 2 at the first menu sounds the cash alarm.
@@ -392,6 +392,106 @@ def case_suspend_and_resume():
         check(tmux_cursor(s) == cursor, f"the cursor was {cursor}, is now {tmux_cursor(s)}", s)
         s.keys("Enter")
         s.wait_until(lambda: has_red_offer_number(s, 1), "the purchase of offer 1")
+
+
+def bash_in_pane(session):
+    """An interactive bash with job control in the pane, its prompt "$ "."""
+    session.start(["env", "PS1=$ ", "bash", "--norc", "--noprofile", "-i"])
+    session.wait_for_text("$ ")
+
+
+def run_from_bash(session, command):
+    session.type(shlex.join(command))
+    session.keys("Enter")
+
+
+def stop_with_key_and_resume(session, key):
+    """Sends `key` and Ctrl+Z in one write, so that the key is waiting when the game stops;
+    the shell takes whatever the game left unread. Then `fg`, on a clean line."""
+    session.keys(key, "C-z")
+    session.wait_for_text("Stopped")
+    session.keys("C-u")
+    session.type("fg")
+    session.keys("Enter")
+
+
+def case_key_and_stop_together():
+    """A key and Ctrl+Z that arrive together: the game stops with the key reported but unread,
+    the shell reads it meanwhile, and after `fg` the game finds nothing to read. That is no end
+    of input: the game waits again, at the year menu and at the initials of a finished game."""
+    with FaultSession("stopkey") as s:
+        bash_in_pane(s)
+        run_from_bash(s, game_command(s))
+        player = Player(s)
+        player.start()
+        type_into_menu(s, "1")
+        before = s.snapshot()
+        stop_with_key_and_resume(s, "Enter")
+        s.wait_until(lambda: s.snapshot() == before, "the menu as it was, the 1 in its field")
+        s.keys("Enter")
+        s.wait_until(lambda: has_red_offer_number(s, 1), "the purchase of offer 1")
+
+    with FaultSession("stopinitials") as s:
+        bash_in_pane(s)
+        run_from_bash(s, game_command(s))
+        net_worth = play_to_initials(s)
+        type_into_field(s, "J", 25, 51)
+        type_into_field(s, "K", 25, 53)
+        game = game_pid(s, True)
+        stop_with_key_and_resume(s, "L")
+        # The L is the game's if it was read before the stop came; otherwise it is lost.
+        state, lines = Player(s).wait_state({"initials", "summary"})
+        check(not process_ended(game), "the game ended after fg", s)
+        initials = b"JKL"
+        if state == "initials":
+            check(lines[24][50:55] == "J K  ", f"the initials read {lines[24][50:55]!r}", s)
+            s.type("M")
+            initials = b"JKM"
+        Player(s).wait_state({"summary"})
+        print(f"the initials after fg: {initials.decode()}")
+        with open(scores_path(s), "rb") as f:
+            first = f.read(RECORD_SIZE)
+        check(first == score_record(net_worth, initials), f"the score file begins with "
+              f"{first[:40]!r}..., not {net_worth} with the initials {initials}", s)
+
+
+def case_keys_left_at_the_end_stay_out_of_the_shell():
+    """Keys typed together with the interrupt key are still waiting when the game ends: they
+    are dropped with the game, not typed at the shell's prompt."""
+    with FaultSession("leftover") as s:
+        bash_in_pane(s)
+        run_from_bash(s, game_command(s))
+        Player(s).start()
+        game = game_pid(s, True)
+        s.keys("C-c", "4", "5")
+        wait_for_exit(game, "after the interrupt key")
+        settle(s)
+        prompt = [line.rstrip() for line in s.lines() if line.startswith("$")][-1]
+        check(prompt == "$", f"the shell's prompt after the game reads {prompt!r}", s)
+        s.type("echo checked $((6 * 7))")
+        s.keys("Enter")
+        s.wait_for_text("checked 42")
+
+
+# Sizes in the environment that differ from the window's: the window wins. (window, LINES and
+# COLUMNS, what shows)
+ENVIRONMENT_SIZES = (
+    ((60, 20), (25, 80), "It is now 60 x 20."),
+    ((80, 25), (20, 60), TITLE_PROMPT),
+    ((100, 30), (25, 80), TITLE_PROMPT),
+)
+
+
+def case_window_size_beats_environment():
+    for (width, height), (lines, columns), shown in ENVIRONMENT_SIZES:
+        with FaultSession("envsize", width=width, height=height) as s:
+            s.start(["env", f"LINES={lines}", f"COLUMNS={columns}"] + game_command(s))
+            s.wait_for_text(shown)
+            if shown == TITLE_PROMPT:
+                # Centred in the real window.
+                s.wait_for_text(TITLE_PROMPT, 23, 26)
+            s.resize(80, 25)
+            s.wait_for_text(TITLE_PROMPT, 23, 26)
 
 
 def tmux_cursor(session):

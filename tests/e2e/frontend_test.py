@@ -146,6 +146,56 @@ def case_alt_with_a_key():
         check(field(s) == "3 ", f"M-4 in the full field typed {field(s)!r}", s)
 
 
+# --- escape sequences the terminal description does not list ---------------------------------
+
+# Keys whose sequences a terminal type does not list (tmux sends xterm's), and reports that are
+# no key at all: each arrives whole, as one write. (terminal type, [(what, tmux key or hex)])
+MOUSE_REPORT = "1b 5b 3c 30 3b 31 32 3b 32 32 4d"  # ESC [ < 0 ; 12 ; 22 M
+UNLISTED_SEQUENCES = (
+    ("screen", [("C-Up", "C-Up"), ("M-Up", "M-Up"), ("S-Up", "S-Up"), ("C-Right", "C-Right"),
+                ("S-F3", "S-F3"), ("SGR mouse report", MOUSE_REPORT),
+                ("X10 mouse report", "1b 5b 4d 20 35 37"),
+                ("bracketed paste start", "1b 5b 32 30 30 7e"),
+                ("bracketed paste end", "1b 5b 32 30 31 7e"),
+                ("SS3 and one byte", "1b 4f 5a")]),
+    ("xterm", [("Home", "Home"), ("End", "End"), ("SGR mouse report", MOUSE_REPORT)]),
+    ("vt100", [("F11", "F11"), ("F12", "F12"), ("PPage", "PPage")]),
+)
+
+
+def send_key_or_bytes(session, key):
+    if re.fullmatch(r"([0-9a-f]{2} )+[0-9a-f]{2}", key):
+        session.tmux("send-keys", "-t", "game", "-H", *key.split())
+    else:
+        session.keys(key)
+
+
+def case_unlisted_sequences_are_one_key():
+    """An escape sequence that arrives whole is one key the PC has no code for, never the
+    characters it is made of: the monitor question ignores it, a typed answer refuses it with
+    one bell and echoes nothing, the digits inside it never buy or advance."""
+    for term, keys in UNLISTED_SEQUENCES:
+        with FaultSession(f"unlisted-{term}", term=term) as s:
+            s.start(game_command(s, term=term))
+            player = Player(s)
+            player.to_monitor()
+            before = s.snapshot()
+            for what, key in keys:
+                send_key_or_bytes(s, key)
+            s.assert_unchanged(before, settle=1.0)
+            s.keys("2")
+            player.wait_state({"menu"})
+            bells = Bells(s)
+            for what, key in keys:
+                send_key_or_bytes(s, key)
+                bells.expect(1, f"{what} under {term}")
+                check(field(s) == "  ", f"{what} under {term} typed {field(s)!r}", s)
+            # Enter on the empty field is refused: nothing was typed that it could take.
+            s.keys("Enter")
+            bells.expect(1, f"Enter after the sequences under {term}")
+            check(player.wait_state({"menu"})[0] == "menu", "the menu went away", s)
+
+
 # --- bytes that are no key ---------------------------------------------------------------------
 
 NO_LOCALE = ["env", "-u", "LANG", "-u", "LC_ALL", "-u", "LC_CTYPE"]
@@ -226,6 +276,38 @@ def play_to_initials_from_menu(player):
 
 def _undecodable_case(locale, at_menu, at_initials):
     return lambda: undecodable(locale, at_menu, at_initials)
+
+
+# --- keys typed ahead of the initials -----------------------------------------------------------
+
+def case_keys_typed_ahead_are_no_initials():
+    """Keys that were typed (or repeated) before the initials prompt showed, here with the key
+    that leaves the last pause before the final summary, never become initials: the prompt
+    waits for keys typed after it."""
+    with FaultSession("typeahead") as s:
+        s.start(game_command(s))
+        player = Player(s)
+        player.start()
+        while True:
+            state, lines = player.play(until=("menu",))
+            if player.menu_year(lines) == 20:
+                break
+            player.answer("menu", "4")
+        player.answer("menu", "4")
+        player.play(until=("economy_pause",))
+        s.keys("Space", "X", "Y", "Z", "Enter")
+        _, lines = player.wait_state({"initials"})
+        m = re.search(r"\$ (\d+)", lines[2])
+        check(m is not None, f"no final net worth on row 3: {lines[2]!r}", s)
+        s.assert_unchanged(s.snapshot(), settle=1.0)
+        check(s.screen_text(25, 51, 5) == "     ", "keys typed ahead were taken as initials", s)
+        for key in "ABC":
+            s.type(key)
+        player.wait_state({"summary"})
+        with open(scores_path(s), "rb") as f:
+            first = f.read(128)
+        check(first == score_record(int(m.group(1)), b"ABC"), f"the score file begins with "
+              f"{first[:40]!r}..., not the net worth {m.group(1)} with the initials ABC", s)
 
 
 # --- the screen at every pause -----------------------------------------------------------------

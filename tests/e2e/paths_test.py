@@ -44,10 +44,10 @@ def case_output_into_full_device():
 
 # --- paths that cannot serve, refused before the terminal is taken ----------------------------
 
-def refused_at_start(args, reason, user=None, folder=None):
-    """Starts the game on a terminal of its own with `args`: it must end at once with status
-    2, without a byte to the terminal, and one line on stderr naming the option, the path and
-    the reason. Nothing appears in `folder`."""
+def refused_at_start(args, reason, user=None, folder=None, cwd=None):
+    """Starts the game on a terminal of its own with `args` (in the working folder `cwd`): it
+    must end at once with status 2, without a byte to the terminal, and one line on stderr
+    naming the option, the path and the reason. Nothing appears in `folder`."""
     before = sorted(os.listdir(folder)) if folder else None
     master, slave = pty.openpty()
     # Silent, unless the case is about the sound's file.
@@ -56,7 +56,7 @@ def refused_at_start(args, reason, user=None, folder=None):
         command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
     try:
         process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=subprocess.PIPE,
-                                   env=dict(os.environ, TERM="xterm-256color"))
+                                   env=dict(os.environ, TERM="xterm-256color"), cwd=cwd)
         os.close(slave)
         try:
             _, stderr = process.communicate(timeout=START_TIME)
@@ -157,6 +157,72 @@ def case_bad_audio_paths():
         locked, player = locked_folder(folder)
         refused_at_start(["--audio-file", os.path.join(locked, "out.wav")], "permission denied",
                          user=player, folder=locked)
+
+
+def recording_head():
+    """The head of a recording the game made earlier, and a little sound."""
+    samples = b"\x00\x10" * 100
+    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, 48000, 96000, 2, 16) + b"data" +
+            struct.pack("<I", len(samples)) + samples)
+
+
+def case_audio_file_spares_other_files():
+    """The recording never empties a file it did not make: the score table (by any name),
+    a file of something else, a link that another user planted. Each is refused before
+    anything is written, and left as it was."""
+    with tempfile.TemporaryDirectory(prefix="capitalium-paths-") as folder:
+        table = os.path.join(folder, "SCARE")
+        with open(table, "wb") as f:
+            f.write(EARLIER_SCORES)
+        notes = os.path.join(folder, "notes.txt")
+        with open(notes, "w") as f:
+            f.write("Remember the milk.\n")
+        alias = os.path.join(folder, "alias")
+        os.symlink("SCARE", alias)
+        elsewhere = os.path.join(folder, "elsewhere")
+        os.mkdir(elsewhere)
+        the_table = "is the high-score table"
+        refusals = [
+            (["--audio-file", "SCARE"], the_table),
+            (["--audio-file", table], the_table),
+            (["--scores", table, "--audio-file", table], the_table),
+            (["--scores", alias, "--audio-file", table], the_table),
+            (["--scores", table, "--audio-file", alias], the_table),
+            (["--scores", "new", "--audio-file", "./new"], the_table),
+            (["--audio-file", notes], "is not a WAV recording"),
+        ]
+        if os.geteuid() == 0:
+            planted = os.path.join(folder, "planted.wav")
+            earlier = os.path.join(elsewhere, "earlier.wav")
+            with open(earlier, "wb") as f:
+                f.write(recording_head())
+            os.symlink(earlier, planted)
+            os.lchown(planted, 4242, 4242)
+            refusals.append((["--audio-file", planted],
+                             "is a symbolic link that belongs to another user"))
+        else:
+            print("not root: the planted link is left out")
+        for args, reason in refusals:
+            refused_at_start(args, reason, folder=folder, cwd=folder)
+        with open(table, "rb") as f:
+            check(f.read() == EARLIER_SCORES, "the score table changed")
+        with open(notes) as f:
+            check(f.read() == "Remember the milk.\n", "the text file changed")
+
+
+def case_audio_file_replaces_a_recording():
+    """An earlier recording, or an empty file, is replaced by the new one."""
+    for earlier in (recording_head(), b""):
+        with FaultSession("rerecord") as s:
+            recording = os.path.join(s.tmpdir, "sound.wav")
+            with open(recording, "wb") as f:
+                f.write(earlier)
+            s.start(game_command(s, sound=True) + ["--audio-file", recording])
+            Player(s).wait_state({"title"})
+            riff_size, data_size = read_wav_header(recording)
+            check(data_size == os.path.getsize(recording) - 44,
+                  f"the recording was not made anew: data {data_size}")
 
 
 # --- a table found read-only when the game ends ---------------------------------------------------

@@ -46,7 +46,9 @@ TEST(TerminalKeys, TranslateToPcKeys) {
         {"Insert", true, KEY_IC, Key::extended(82)},
         {"Delete", true, KEY_DC, Key::extended(83)},
         {"keypad upper left", true, KEY_A1, Key::extended(71)},
-        {"mouse event", true, KEY_MOUSE, std::nullopt},
+        {"mouse event: one unknown key", true, KEY_MOUSE, unknownKey},
+        {"Shift+F3 where the terminal lists it: one unknown key", true, KEY_F(15), unknownKey},
+        {"Shift+Left: one unknown key", true, KEY_SLEFT, unknownKey},
         {"resize", true, KEY_RESIZE, std::nullopt},
     };
     for (const KeyCase& c : cases) {
@@ -85,6 +87,57 @@ TEST(TerminalKeys, KeypadTypesWhatThePcKeypadTypes) {
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         EXPECT_GT(keypadKeyCode(i), KEY_MAX + 1000);
         EXPECT_LE(keypadKeyCode(i), 0xFFFF);
+    }
+}
+
+// What follows an Escape that curses did not make a key of, as it arrives: where a sequence
+// ends, so that all of it is one unknown key and none of its characters types anything.
+TEST(TerminalKeys, EscapeSequencesEndWhereTheyEnd) {
+    using Step = EscapeSequence::Step;
+    struct Case {
+        const char* what;
+        std::string_view after;  // what follows the Escape
+        std::size_t taken;       // characters that belong to the sequence
+        bool whole;              // the last of those completes it
+    };
+    const Case cases[] = {
+        {"Ctrl+Up", "[1;5A", 5, true},
+        {"Shift+F3", "[1;2R", 5, true},
+        {"Home as some terminals send it", "[1~", 3, true},
+        {"F11", "[23~", 4, true},
+        {"Alt+Up, xterm style", "[1;3A", 5, true},
+        {"mouse report (SGR)", "[<0;12;22M", 10, true},
+        {"mouse report (SGR), release", "[<0;12;22m", 10, true},
+        {"mouse report (old style): three bytes of any value", "[M 57", 5, true},
+        {"mouse report (urxvt)", "[32;12;22M", 10, true},
+        {"bracketed paste start", "[200~", 5, true},
+        {"bracketed paste end", "[201~", 5, true},
+        {"intermediate byte", "[2 q", 4, true},
+        {"SS3 and one byte", "OZ", 2, true},
+        {"SS3 with a modifier", "O2P", 3, true},
+        {"a typed key straight after the sequence stays a key", "[A1", 2, true},
+        {"cut short by another Escape", "[1;5\033[A", 4, false},
+        {"cut short by a control character", "[12\r", 3, false},
+        {"cut short, nothing more yet", "[1;", 3, false},
+        {"CSI alone: Alt+[", "[", 1, false},
+        {"SS3 alone: Alt+O", "O", 1, false},
+        {"Alt+a: no sequence", "a", 0, false},
+        {"Alt+1: no sequence", "1", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EscapeSequence sequence;
+        std::size_t taken = 0;
+        Step step = Step::more;
+        for (const char ch : c.after) {
+            step = sequence.add(static_cast<unsigned char>(ch));
+            if (step == Step::outside) break;
+            ++taken;
+            if (step == Step::whole) break;
+        }
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(step == Step::whole, c.whole);
+        EXPECT_EQ(sequence.introducerOnly(), taken == 1 && !c.whole);
     }
 }
 

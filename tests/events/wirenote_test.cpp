@@ -87,7 +87,7 @@ TEST(WirenoteLines, ShowThreeItemsAndMoveCashBothWays) {
     queue(t.random, {Table::Windfall, 1, 20});  // estate, ZY1: 25000
     queue(t.random, {Table::Expense, 8, 0});    // contribution, A: 300
 
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     const std::string a = "A. HOUSE FIRE......COINSURANCE FAILS;YOUR LOSS.....$ 20000 ";
     const std::string b = "B. RELATIVE'S ESTATE SETTLEMENT......INHERIT.....$ 25000 ";
@@ -109,7 +109,7 @@ TEST(WirenoteLines, AnExpenseLargerThanCashLeavesCashNegative) {
     queue(t.random, {Table::Expense, 2, 0});   // ski trip, B1: 1000
     queue(t.random, {Table::Expense, 3, 0});   // tax audit, A: 300
 
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     EXPECT_FLOAT_EQ(t.state.cash, 1000 - 9000 - 1000 - 300);
     // A caption that starts with a dot makes seven in a row.
@@ -125,7 +125,7 @@ TEST(WirenoteLines, TextsWithQuotesBackticksAndApostrophesAreKept) {
     queue(t.random, {Table::Expense, 22, 0});  // A: 300
     queue(t.random, {Table::Expense, 7, 66});  // A: 960
 
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     const std::string a = "A. GIVE \"DIRE STRAITS\" RELATIVE" + std::string(14, '.') + "$ 3250 ";
     const std::string b = "B. CHARITABLE DONATION......`SAVE THE WHALES FOUNDATION'.....$ 300 ";
@@ -162,7 +162,7 @@ TEST_P(WirenoteRepeats, ARepeatedPositionMovesOnWithItsQuirks) {
     queue(t.random, c.second, c.secondShown);
     queue(t.random, c.third, c.thirdShown);
 
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     const std::string expectedStart = std::string("C. ") + c.thirdDescription + "......";
     EXPECT_EQ(shownFrom(t.screen, 15, expectedStart), expectedStart) << dumpScreen(t.screen);
@@ -217,7 +217,7 @@ TEST(WirenoteRepeats, LastYearsLastLineCountsToo) {
     queue(t.random, {Table::Expense, 2, 0});
     queue(t.random, {Table::Expense, 3, 0});
 
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     EXPECT_EQ(t.screen.text(7, 6, 23), "A. BMW ENGINE REPAIR...") << dumpScreen(t.screen);
 }
@@ -226,16 +226,16 @@ TEST(WirenoteAmounts, B2IsAShareOfNetWorthPlusAHundred) {
     ScriptedRandom random;
     for (int draw = 0; draw < 16; ++draw) {
         random.whole(draw, 16);
-        EXPECT_FLOAT_EQ(drawEventAmount(random, AmountCode::B2, 105000), 100 + 1050 * draw)
+        EXPECT_FLOAT_EQ(rollEventAmount(random, AmountCode::B2, 105000), 100 + 1050 * draw)
             << "draw " << draw;
     }
     for (const float netWorth : {0.0f, 2500000.0f, 105000.0f}) {
         random.whole(0, 16);
-        EXPECT_FLOAT_EQ(drawEventAmount(random, AmountCode::B2, netWorth), 100);
+        EXPECT_FLOAT_EQ(rollEventAmount(random, AmountCode::B2, netWorth), 100);
     }
     // The whole part is taken of the final quotient: (1 x 12345 + 10000) / 100 = 223.45.
     random.whole(1, 16);
-    EXPECT_FLOAT_EQ(drawEventAmount(random, AmountCode::B2, 12345), 223);
+    EXPECT_FLOAT_EQ(rollEventAmount(random, AmountCode::B2, 12345), 223);
 }
 
 TEST(WirenoteAmounts, EveryCodeSpansItsRange) {
@@ -250,8 +250,8 @@ TEST(WirenoteAmounts, EveryCodeSpansItsRange) {
         const int k = amountRange(r.code);
         ScriptedRandom random;
         random.whole(0, k).whole(k - 1, k);
-        EXPECT_FLOAT_EQ(drawEventAmount(random, r.code, 0), r.lowest);
-        EXPECT_FLOAT_EQ(drawEventAmount(random, r.code, 0), r.highest);
+        EXPECT_FLOAT_EQ(rollEventAmount(random, r.code, 0), r.lowest);
+        EXPECT_FLOAT_EQ(rollEventAmount(random, r.code, 0), r.highest);
     }
 }
 
@@ -271,7 +271,7 @@ TEST(WirenoteTables, EveryLineFitsItsRowAndEachTableMovesCashItsWay) {
             const int largest = amountRange(row.code) - 1;
             ScriptedRandom amountDraw;
             amountDraw.whole(largest, amountRange(row.code));
-            const float amount = drawEventAmount(amountDraw, row.code, 10000000);
+            const float amount = rollEventAmount(amountDraw, row.code, 10000000);
 
             t.state.netWorth = 10000000;
             t.state.lastEventRow = 0;
@@ -280,7 +280,7 @@ TEST(WirenoteTables, EveryLineFitsItsRowAndEachTableMovesCashItsWay) {
             queue(t.random, {Table::Expense, 1, 0});
             queue(t.random, {Table::Expense, position == 2 ? 3 : 2, 0});
             queue(t.random, {table, position, largest});
-            drawWirenote(t.game);
+            showWirenote(t.game);
             const std::string shown = t.screen.text(15, 1, 80);
             // Appended rather than added to a literal: GCC 12 at -O3 misreads the sum as an
             // overlapping copy.
@@ -297,13 +297,13 @@ TEST(WirenoteScreen, BannerReadsAcrossTheWholeRow) {
     t.useColour(true);
     t.state.year = 7;
     queueQuietYear(t.random);
-    drawWirenote(t.game);
+    showWirenote(t.game);
     EXPECT_EQ(t.screen.rowText(2),
               "*WIRENOTE*****WIRENOTE***WIRENOTE**  YEAR 7  **WIRENOTE***WIRENOTE*****WIRENOTE*");
 
     t.state.year = 12;
     queueQuietYear(t.random);
-    drawWirenote(t.game);
+    showWirenote(t.game);
     EXPECT_EQ(t.screen.text(2, 34, 14), "**  YEAR 12 **");
 }
 
@@ -325,7 +325,7 @@ TEST_P(WirenotePalettes, ColoursAndRulesFollowTheMonitor) {
     TestGame t;
     t.useColour(c.colour);
     queueQuietYear(t.random);
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     EXPECT_EQ(coloursAt(t.screen, 2, 1), c.redStar);
     EXPECT_EQ(coloursAt(t.screen, 2, 2), c.word);
@@ -374,7 +374,7 @@ TEST(WirenoteWager, TheWagerReplacesTheThirdLine) {
     t.random.whole(8, 9).whole(2, 5).whole(3, 10);       // 9 %, odds 3, the Super Bowl
     t.keys.type("N\r");
 
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     EXPECT_EQ(t.screen.text(15, 3, 13), "*** WAGER ***") << dumpScreen(t.screen);
     // 9 % of the cash left after lines A and B, 49,800.
@@ -394,7 +394,7 @@ TEST(WirenoteWager, CashBelowAHundredLeavesRowFifteenEmpty) {
     queue(t.random, {Table::Windfall, 2, 0});        // ZY3: 100, cash 50
     queue(t.random, {Table::Expense, 14, 0, true});  // the wager's turn, with cash below 100
 
-    drawWirenote(t.game);
+    showWirenote(t.game);
 
     EXPECT_EQ(t.screen.rowText(15), std::string(80, ' ')) << dumpScreen(t.screen);
     EXPECT_FLOAT_EQ(t.state.cash, 50);

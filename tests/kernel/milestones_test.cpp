@@ -23,8 +23,8 @@ const std::vector<Tone> milestoneTune = {{218, 2},     {291, 2}, {366, 2}, {436,
                                          {32767, 2.4}, {366, 2}, {436, 6}};
 
 TEST(SelfEmployedMilestone, PlaysTheTuneAndTurnsSavingsIntoLivingCosts) {
-    for (bool colourMonitor : {true, false}) {
-        WatchedWaits w(colourMonitor);
+    for (bool colorMonitor : {true, false}) {
+        WatchedWaits w(colorMonitor);
         w.keys.keys.type("x");
         w.game.state.netWorth = 600000;
         announceSelfEmploymentIfDue(w.game);
@@ -43,7 +43,7 @@ TEST(SelfEmployedMilestone, PlaysTheTuneAndTurnsSavingsIntoLivingCosts) {
         EXPECT_EQ(s.text(21, 28, 25), "PRESS ANY KEY TO CONTINUE");
         EXPECT_EQ(s.cursorRow(), 21);
         EXPECT_EQ(s.cursorColumn(), 54);
-        if (colourMonitor) {
+        if (colorMonitor) {
             EXPECT_EQ(coloursAt(s, 6, 10), (CellColours{15, 0}));
             EXPECT_EQ(coloursAt(s, 11, 14), (CellColours{3, 0}));
             EXPECT_EQ(coloursAt(s, 21, 28), (CellColours{15, 0}));
@@ -61,8 +61,8 @@ TEST(SelfEmployedMilestone, PlaysTheTuneAndTurnsSavingsIntoLivingCosts) {
 }
 
 TEST(MillionBanner, ShowsTheAmountInLettersAndReturnsWithoutAKey) {
-    for (bool colourMonitor : {true, false}) {
-        WatchedWaits w(colourMonitor);
+    for (bool colorMonitor : {true, false}) {
+        WatchedWaits w(colorMonitor);
         showMillionBanner(w.game);  // no keys scripted: a key wait would throw
         EXPECT_EQ(w.t.speaker.tones(), milestoneTune);
         const Screen& s = w.t.screen;
@@ -77,12 +77,12 @@ TEST(MillionBanner, ShowsTheAmountInLettersAndReturnsWithoutAKey) {
             "$$$$$$$$  $$  $$  $$$$$$$$  $$$$$$$$  $$$$$$$$  $$  $$$$$$$$  $$$$$$$$  $$$$$$$");
         EXPECT_EQ(s.text(18, 2, 50), "   $$         $$                                $$");
         EXPECT_EQ(s.misplacedWrites(), 0);
-        const CellColours background = colourMonitor ? CellColours{15, 4} : CellColours{0, 7};
-        const CellColours letters = colourMonitor ? CellColours{31, 4} : CellColours{0, 7};
+        const CellColours background = colorMonitor ? CellColours{15, 4} : CellColours{0, 7};
+        const CellColours letters = colorMonitor ? CellColours{31, 4} : CellColours{0, 7};
         EXPECT_EQ(coloursAt(s, 7, 30), background);
         EXPECT_EQ(coloursAt(s, 2, 2), background);  // cleared in the banner's colours
         EXPECT_EQ(coloursAt(s, 11, 2), letters);
-        if (colourMonitor) {
+        if (colorMonitor) {
             EXPECT_EQ(s.foreground(), 15);
             EXPECT_EQ(s.background(), 1);
             EXPECT_EQ(s.border(), 1);
@@ -101,12 +101,12 @@ bool showsBanner(const Screen& s) {
 // The banner has no key wait: the tune plays over it and a timed hold keeps it up, so that it
 // is seen whether the tune is heard or not.
 TEST(MillionBanner, IsDrawnBeforeItsTuneAndHeldAfterIt) {
-    for (bool colourMonitor : {true, false}) {
+    for (bool colorMonitor : {true, false}) {
         test::TestGame t;
         test::WatchingSpeaker speaker{t.screen};
         test::WatchingClock clock{t.screen};
         Game game{t.screen, t.keys, speaker, clock, t.random};
-        game.state.colorMonitor = colourMonitor;
+        game.state.colorMonitor = colorMonitor;
         t.screen.write(2, 1, "*WIRENOTE*****WIRENOTE***WIRENOTE**");
 
         showMillionBanner(game);

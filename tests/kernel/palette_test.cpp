@@ -18,9 +18,9 @@ std::vector<Role> allRoles() {
     return roles;
 }
 
-std::string describe(Role role, bool colourMonitor) {
+std::string describe(Role role, bool colorMonitor) {
     return "role " + std::to_string(static_cast<int>(role)) +
-           (colourMonitor ? " in colour" : " in monochrome");
+           (colorMonitor ? " in colour" : " in monochrome");
 }
 
 bool keepsAll(const Colours& c) {
@@ -34,11 +34,11 @@ bool followsTheMonitor(Role role) {
 }
 
 TEST(Palette, EveryRoleThatSetsColoursGivesReadableTextTheScreenCanShow) {
-    for (const bool colourMonitor : {true, false}) {
+    for (const bool colorMonitor : {true, false}) {
         for (const Role role : allRoles()) {
-            const Colours c = roleColours(role, colourMonitor);
+            const Colours c = roleColours(role, colorMonitor);
             if (keepsAll(c)) continue;
-            SCOPED_TRACE(describe(role, colourMonitor));
+            SCOPED_TRACE(describe(role, colorMonitor));
             // Sixteen foregrounds, each possibly blinking, on eight backgrounds: a number past
             // them would be cut to another colour by the screen.
             EXPECT_GE(c.foreground, 0);
@@ -67,7 +67,7 @@ TEST(Palette, MonochromeColoursAreBlackGreyAndWhiteWithABlackBorder) {
 // Pieces a player tells apart by their colours alone.
 struct Distinct {
     const char* what;
-    bool colourMonitor;
+    bool colorMonitor;
     std::vector<Role> roles;
 };
 
@@ -99,12 +99,12 @@ TEST(Palette, PiecesMeantToBeToldApartLookDifferent) {
          {Role::BankruptcyBlinking, Role::Bankruptcy}},
     };
     for (const Distinct& d : cases) {
-        SCOPED_TRACE(std::string(d.what) + (d.colourMonitor ? " in colour" : " in monochrome"));
+        SCOPED_TRACE(std::string(d.what) + (d.colorMonitor ? " in colour" : " in monochrome"));
         for (std::size_t i = 0; i < d.roles.size(); ++i) {
-            const Colours a = roleColours(d.roles[i], d.colourMonitor);
+            const Colours a = roleColours(d.roles[i], d.colorMonitor);
             ASSERT_FALSE(keepsAll(a));
             for (std::size_t j = i + 1; j < d.roles.size(); ++j) {
-                const Colours b = roleColours(d.roles[j], d.colourMonitor);
+                const Colours b = roleColours(d.roles[j], d.colorMonitor);
                 EXPECT_FALSE(a.foreground == b.foreground && a.background == b.background)
                     << "pieces " << i << " and " << j;
             }
@@ -123,15 +123,15 @@ TEST(Palette, StartUpBankruptcyAndFinalSummaryLookTheSameOnBothMonitors) {
 }
 
 TEST(Palette, UseColoursPutsTheRoleInForceAndKeepsWhatItLeaves) {
-    for (const bool colourMonitor : {true, false}) {
+    for (const bool colorMonitor : {true, false}) {
         for (const Role role : allRoles()) {
-            SCOPED_TRACE(describe(role, colourMonitor));
+            SCOPED_TRACE(describe(role, colorMonitor));
             test::TestGame t;
-            t.state.colorMonitor = colourMonitor;
+            t.state.colorMonitor = colorMonitor;
             t.screen.setColours(colour::brown | colour::blinking, colour::magenta, colour::cyan);
             useColours(t.game, role);
 
-            Colours expected = roleColours(role, colourMonitor);
+            Colours expected = roleColours(role, colorMonitor);
             if (keepsAll(expected)) expected = {colour::brown | colour::blinking, colour::magenta};
             if (expected.border == unchanged) expected.border = colour::cyan;
             const int shown = t.screen.foreground() + (t.screen.blinking() ? 16 : 0);

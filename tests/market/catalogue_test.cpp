@@ -41,7 +41,7 @@ TEST(DrawOffer, CategoryAndRowFollowTheTwoDraws) {
         TestGame t;
         t.state.year = 12;
         test::queueOfferChoice(t.random, c.categoryDraw, c.rowDraw);
-        drawOffer(t.game, 2);
+        rollOffer(t.game, 2);
         const Offer& o = t.state.offers[2];
         EXPECT_EQ(o.category, c.category);
         EXPECT_EQ(o.row, c.row);
@@ -62,7 +62,7 @@ TEST(DrawOffer, LeavesTheOtherPositionsAlone) {
     t.state.offers[1].name = "KEEP";
     t.state.offers[3].name = "KEEP TOO";
     test::queueOfferChoice(t.random, 4, 3);
-    drawOffer(t.game, 2);
+    rollOffer(t.game, 2);
     EXPECT_EQ(t.state.offers[1].name, "KEEP");
     EXPECT_EQ(t.state.offers[2].name, "IBM STOCK");
     EXPECT_EQ(t.state.offers[3].name, "KEEP TOO");

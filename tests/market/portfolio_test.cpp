@@ -156,7 +156,7 @@ TEST(RealEstateLiquidity, RedrawsZeroAfterAReseed) {
         test::ScriptedRandom random;
         for (const int d : c.draws)
             random.whole(d, 4);
-        EXPECT_EQ(drawRealEstateLiquidity(random), c.liquidity);
+        EXPECT_EQ(rollRealEstateLiquidity(random), c.liquidity);
         EXPECT_EQ(random.log(), c.log);
     }
 }

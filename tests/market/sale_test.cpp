@@ -190,6 +190,7 @@ TEST_F(SaleQuestion, AnEmptyAnswerBeepsAndAsksTheQuestionAgain) {
 struct RefusedItem {
     const char* label;
     const char* keys;
+    const char* refusal;  // the words beside the screen
 };
 
 void PrintTo(const RefusedItem& c, std::ostream* os) {
@@ -213,6 +214,7 @@ TEST_P(SaleRefusedItem, BeepsAndAsksForTheItemNumberAgain) {
     EXPECT_THROW(askToSell(t.game), InputClosed);
 
     EXPECT_EQ(t.speaker.beeps(), 1);
+    EXPECT_EQ(t.commentary.outcomes, (std::vector<std::string>{GetParam().refusal, "Sold item 2"}));
     EXPECT_EQ(t.state.holdingCount, 1);
     EXPECT_FLOAT_EQ(t.state.cash, 105000 + 19400);
     EXPECT_EQ(t.screen.text(13, 17, 45), "INVESTMENT SOLD......................BONDS AA")
@@ -220,9 +222,10 @@ TEST_P(SaleRefusedItem, BeepsAndAsksForTheItemNumberAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, SaleRefusedItem,
-                         ::testing::Values(RefusedItem{"Empty", "\r"},
-                                           RefusedItem{"PastTheLast", "3\r"},
-                                           RefusedItem{"FarPastTheLast", "61\r"}),
+                         ::testing::Values(RefusedItem{"Empty", "\r", "Not a choice"},
+                                           RefusedItem{"PastTheLast", "3\r", "There is no item 3"},
+                                           RefusedItem{"FarPastTheLast", "61\r",
+                                                       "There is no item 61"}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.label); });
 
 TEST_F(SaleQuestion, TheItemPromptOffersItsField) {

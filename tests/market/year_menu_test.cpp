@@ -209,6 +209,7 @@ TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
     EXPECT_EQ(coloursAt(t.screen, 5, 13), p.normal);
     EXPECT_EQ(t.screen.text(2, 2, 3), " 0 ");
     EXPECT_EQ(t.screen.text(2, 55, 7), " 63000 ");
+    EXPECT_EQ(t.commentary.outcomes, std::vector<std::string>{"Bought offer 1"});
 }
 
 TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
@@ -228,6 +229,9 @@ TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
     // The prompt is written again after the alarm.
     EXPECT_EQ(t.screen.text(22, 30, 17), "ENTER SELECTION ?");
     EXPECT_EQ(t.screen.text(22, 10, 17), std::string(17, ' '));
+    // The alarm is gone from the screen by the next key: the words stay beside it.
+    EXPECT_EQ(t.commentary.outcomes,
+              std::vector<std::string>{"Not enough cash for offer 1: CASH REQUIRED"});
 }
 
 TEST_P(YearMenu, SecuritiesTakeTheirPriceFromCash) {
@@ -270,6 +274,10 @@ TEST_P(YearMenu, RefusedChoicesBeepAndChangeNothing) {
 
     EXPECT_TRUE(runMenu(t));
     EXPECT_EQ(t.speaker.beeps(), 3);
+    EXPECT_EQ(
+        t.commentary.outcomes,
+        (std::vector<std::string>{"Not a choice", "Bought offer 1", "Offer 1 is already yours",
+                                  "Bought offer 2", "Bought offer 3", "Not a choice"}));
     EXPECT_EQ(t.state.holdingCount, 3);
     EXPECT_EQ(t.state.cash, 105000 - 7000 - 23456 - 12000);
     EXPECT_EQ(t.state.redisplayOffers, 0);

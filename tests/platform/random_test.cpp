@@ -39,7 +39,7 @@ TEST(WholeDraw, StaysWithinZeroToKLessOne) {
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         test::ScriptedRandom random({c.u});
-        EXPECT_EQ(wholeDraw(random, c.k), c.expected);
+        EXPECT_EQ(rollBelow(random, c.k), c.expected);
         EXPECT_EQ(random.log(), "u");
     }
 }

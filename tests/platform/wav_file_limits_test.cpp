@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,46 @@ TEST_F(WavLimits, PathsThatAreNoFileAreRefusedWithTheirReason) {
     }
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
     EXPECT_TRUE(std::filesystem::is_empty(directory));
+}
+
+// The recording empties its file at once, so only an empty file or an earlier recording may be
+// there: anything else (a text, a score table, a few stray bytes) is refused byte for byte as
+// it was, both when the command line is checked and when the file is opened.
+TEST_F(WavLimits, FilesOfSomethingElseAreNeverEmptied) {
+    const auto earlier = folder / "earlier.wav";
+    ASSERT_NE(WavWriter::create(earlier, 48000), nullptr);
+    const auto head = bytesOf(earlier);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a text", "Remember the milk.\n", false},
+        {"a score table", std::string(1280, '\0'), false},
+        {"fewer bytes than a WAV head", "RIFF", false},
+        {"another RIFF file", std::string("RIFF\4\0\0\0AVI LIST", 16), false},
+        {"an empty file", "", true},
+        {"an earlier recording", std::string(head.begin(), head.end()) + std::string(100, '\1'),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = folder / "file";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        EXPECT_EQ(recordingPathProblem(path),
+                  c.replaced ? std::nullopt : std::optional<std::string>("is not a WAV recording"));
+        std::string why;
+        const bool made = WavWriter::create(path, 48000, &why) != nullptr;
+        EXPECT_EQ(made, c.replaced) << why;
+        const auto after = bytesOf(path);
+        if (c.replaced) {
+            EXPECT_EQ(after.size(), 44u);
+        } else {
+            EXPECT_EQ(why, "is not a WAV recording");
+            EXPECT_EQ(std::string(after.begin(), after.end()), c.bytes);
+        }
+    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ using test::dumpScreen;
 struct Summary {
     test::TestGame t;
     test::WatchingKeyboard keys{t.screen};
-    Game game{t.screen, keys, t.speaker, t.clock, t.random};
+    Game game{t.screen, keys, t.speaker, t.clock, t.random, t.commentary};
     ScoreFile scores{t.scoresPath};
 
     // The colours in force are those the economy update's key wait leaves.
@@ -118,6 +118,12 @@ TEST(FinalSummary, DrawsTheChartAroundTheColumns) {
     EXPECT_EQ(s.text(25, 15, 50), "             PRESS ANY KEY TO CONTINUE            ");
     EXPECT_EQ(s.cursorRow(), 25);
     EXPECT_EQ(s.cursorColumn(), 54);
+
+    // The columns in words: all twenty years.
+    ASSERT_EQ(summary.t.commentary.charts.size(), 1u);
+    const std::string& words = summary.t.commentary.charts[0];
+    EXPECT_TRUE(words.starts_with("Net worth by year: year 1, $100000; year 2, $200000;")) << words;
+    EXPECT_TRUE(words.ends_with("; year 19, $1900000; year 20, $2000000.")) << words;
 }
 
 TEST(FinalSummary, MonochromeChangesOnlyTheCells) {

@@ -92,6 +92,10 @@ TEST(FiveYearReport, AfterYear10ShowsYears6To10WithTheirColours) {
     }
     EXPECT_EQ(s.text(18, 5, 4), " 10 ");
     EXPECT_EQ(coloursAt(s, 18, 8), (CellColours{15, 6}));  // the bar covers the label's blank
+    // The bars in words, each year's net worth in whole dollars.
+    EXPECT_EQ(t.commentary.charts,
+              std::vector<std::string>{"Net worth by year: year 6, $120000; year 7, $140000; "
+                                       "year 8, $160000; year 9, $180000; year 10, $200000."});
 
     EXPECT_EQ(s.text(25, 28, 24), "PROCESSING, PLEASE WAIT ");
     EXPECT_EQ(coloursAt(s, 25, 28), (CellColours{4, 0}));

@@ -257,6 +257,42 @@ TEST_F(Finish, AHeldKeyNeitherTypesInitialsNorPassesTheTable) {
     EXPECT_EQ(tableLine(1), " 1  JKL   ................   250000");
 }
 
+// A keyboard with keys already waiting when the prompt shows (a held Enter, keys typed on
+// from the last pause): it drops them when asked, noting what row 25 showed at that moment.
+struct TypedAheadKeyboard : Keyboard {
+    explicit TypedAheadKeyboard(const Screen& shown) : screen(shown) {}
+    Key readKey() override {
+        if (waiting.empty()) return later.readKey();
+        const Key key = waiting.front();
+        waiting.pop_front();
+        return key;
+    }
+    void dropTypedAhead() override {
+        rowsAtDrop.push_back(screen.rowText(25));
+        waiting.clear();
+    }
+    const Screen& screen;
+    std::deque<Key> waiting;
+    test::ScriptedKeyboard later;
+    std::vector<std::string> rowsAtDrop;
+};
+
+TEST(HighScorePrompt, KeysTypedBeforeThePromptShowsAreNoInitials) {
+    test::TestGame t;
+    TypedAheadKeyboard keys(t.screen);
+    Game game(t.screen, keys, t.speaker, t.clock, t.random);
+    game.state.netWorth = 1000;
+    keys.waiting = {Key::character('\r'), Key::character('\r'), Key::character('X')};
+    keys.later.type("ABC");
+    enterInto(game, t.scoresPath);
+    ASSERT_EQ(keys.rowsAtDrop.size(), 1u);
+    EXPECT_NE(keys.rowsAtDrop[0].find("HIGH SCORE !  ENTER YOUR INITIALS:"), std::string::npos)
+        << "dropped before the prompt showed: " << keys.rowsAtDrop[0];
+    const HighScoreRecord top = readScoreTable(t.scoresPath).image.read(1);
+    EXPECT_EQ(std::string(top.initialsField.begin(), top.initialsField.end()), "ABC  ");
+    EXPECT_EQ(keys.later.remaining(), 0u);
+}
+
 TEST_F(Finish, ExtendedKeyInitialsShowAsBlanksWhereTheZeroCodeIs) {
     t.keys.press(Key::character('A')).extended(72).type("\r");
     finish(1000, "  ");

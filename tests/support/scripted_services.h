@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/commentary.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/speaker.h"
@@ -56,6 +57,16 @@ class ScriptedSpeaker : public Speaker {
     std::vector<Tone> tones_;
     std::vector<std::string> music_;
     std::vector<std::string> log_;
+};
+
+// Keeps every outcome and chart the game puts into words, in order.
+class RecordingCommentary : public Commentary {
+  public:
+    void outcome(std::string_view words) override { outcomes.emplace_back(words); }
+    void chart(std::string_view words) override { charts.emplace_back(words); }
+
+    std::vector<std::string> outcomes;
+    std::vector<std::string> charts;
 };
 
 // A clock that stands still unless told otherwise; pauses are recorded, never slept.

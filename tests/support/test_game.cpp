@@ -23,7 +23,7 @@ std::filesystem::path freshFolder() {
 TestGame::TestGame()
     : folder(freshFolder()),
       scoresPath(folder / "SCARE"),
-      game(screen, keys, speaker, clock, random),
+      game(screen, keys, speaker, clock, random, commentary),
       state(game.state) {}
 
 TestGame::~TestGame() {

@@ -21,6 +21,7 @@ struct TestGame {
     ScriptedSpeaker speaker;
     FixedClock clock;
     ScriptedRandom random;
+    RecordingCommentary commentary;
     std::filesystem::path folder;
     std::filesystem::path scoresPath;  // in the folder; nothing is there yet
     Game game;

@@ -255,14 +255,14 @@ std::string transcriptHeader(const TranscriptSetup& setup, std::string_view desc
     return out;
 }
 
-TranscriptRun::TranscriptRun(const TranscriptSetup& setup, Keyboard& keys)
+TranscriptRun::TranscriptRun(const TranscriptSetup& setup, Keyboard& keys, Commentary& commentary)
     : folder_(freshFolder()),
       recorder_(std::make_unique<Recorder>(screen_)),
       keyboard_(std::make_unique<RecordingKeyboard>(*recorder_, keys)),
       speaker_(std::make_unique<RecordingSpeaker>(*recorder_)),
       clock_(std::make_unique<RecordingClock>(*recorder_)),
       random_(*clock_, setup.seed),
-      game_(screen_, *keyboard_, *speaker_, *clock_, random_),
+      game_(screen_, *keyboard_, *speaker_, *clock_, random_, commentary),
       scores_(folder_ / "SCARE") {
     if (setup.scoresBefore) {
         std::ofstream out(folder_ / "SCARE", std::ios::binary);

@@ -9,6 +9,7 @@
 
 #include "kernel/game.h"
 #include "platform/clock.h"
+#include "platform/commentary.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
@@ -35,7 +36,9 @@ std::string transcriptHeader(const TranscriptSetup& setup, std::string_view desc
 // the given keyboard; when it reports that input has closed, the transcript ends.
 class TranscriptRun {
   public:
-    TranscriptRun(const TranscriptSetup& setup, Keyboard& keys);
+    // The game's words beside the screen go to the commentary given, if any.
+    TranscriptRun(const TranscriptSetup& setup, Keyboard& keys,
+                  Commentary& commentary = noCommentary());
     ~TranscriptRun();
     TranscriptRun(const TranscriptRun&) = delete;
     TranscriptRun& operator=(const TranscriptRun&) = delete;

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/path_reason.h"
@@ -28,6 +30,53 @@ void putLittle(unsigned char* at, std::uint32_t value, int bytes) {
         at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
+constexpr int mostLinks = 40;
+constexpr const char* notARecording = "is not a WAV recording";
+
+struct RecordingTarget {
+    std::filesystem::path target;  // the path with the links at its end followed
+    std::string problem;           // why the path is refused; empty when it is not
+};
+
+// Follows the links at the end of the path, each only when it belongs to the player or to
+// root: a link that another user planted in a shared folder must not lead the recording to
+// empty a file of the player's.
+RecordingTarget findRecordingTarget(const std::filesystem::path& path) {
+    RecordingTarget found{path, {}};
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(found.target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return found;
+        if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+            found.problem = "is a symbolic link that belongs to another user";
+            return found;
+        }
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(found.target, error);
+        if (links == mostLinks || error) {
+            found.problem = pathErrorReason(links == mostLinks ? ELOOP : error.value());
+            return found;
+        }
+        found.target = next.is_absolute() || !found.target.has_parent_path()
+                           ? next
+                           : found.target.parent_path() / next;
+    }
+}
+
+// Whether the open file is empty or begins as a WAV file does: only those may be emptied.
+bool holdsARecording(int fd, const struct stat& info) {
+    if (info.st_size == 0) return true;
+    std::array<char, 12> head{};
+    std::size_t done = 0;
+    while (done < head.size()) {
+        const ssize_t n =
+            ::pread(fd, head.data() + done, head.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return std::memcmp(head.data(), "RIFF", 4) == 0 && std::memcmp(head.data() + 8, "WAVE", 4) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<WavWriter> WavWriter::create(const std::filesystem::path& path, int sampleRate,
@@ -36,24 +85,44 @@ std::unique_ptr<WavWriter> WavWriter::create(const std::filesystem::path& path, 
         if (why) *why = std::move(reason);
         return nullptr;
     };
+    const RecordingTarget found = findRecordingTarget(path);
+    if (!found.problem.empty()) return refuse(found.problem);
+    const std::filesystem::path& target = found.target;
     // A pipe is never opened for writing: that would wait for a reader, with the game's screen
     // already blank.
     struct stat info {};
-    const bool existed = ::stat(path.c_str(), &info) == 0;
+    const bool existed = ::stat(target.c_str(), &info) == 0;
     if (existed && !S_ISREG(info.st_mode)) return refuse(notAFileReason(info.st_mode));
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // O_NOFOLLOW: a link put there since the look above is refused rather than followed.
+    const int fd = ::open(target.c_str(),
+                          O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return refuse(pathErrorReason(errno));
     std::unique_ptr<WavWriter> writer(new WavWriter(fd, sampleRate));
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return refuse(notAFileReason(info.st_mode));
+    // Looked at on the file that is open, the one that would be emptied.
+    if (!holdsARecording(fd, info)) return refuse(notARecording);
     if (::ftruncate(fd, 0) != 0 || !writer->writeHeader() || ::lseek(fd, 0, SEEK_END) < 0) {
         const int error = errno;
         // Nothing half made is left behind where there was nothing before.
-        if (!existed) ::unlink(path.c_str());
+        if (!existed) ::unlink(target.c_str());
         return refuse(pathErrorReason(error));
     }
     return writer;
+}
+
+std::optional<std::string> recordingPathProblem(const std::filesystem::path& path) {
+    const RecordingTarget found = findRecordingTarget(path);
+    if (!found.problem.empty()) return found.problem;
+    struct stat info {};
+    if (::stat(found.target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const int fd =
+        ::open(found.target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;  // creating it tells why
+    const bool recording = ::fstat(fd, &info) != 0 || holdsARecording(fd, info);
+    ::close(fd);
+    if (!recording) return std::string(notARecording);
+    return std::nullopt;
 }
 
 WavWriter::WavWriter(int fd, int sampleRate) : fd_(fd), sampleRate_(sampleRate) {}

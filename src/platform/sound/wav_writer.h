@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,9 +20,10 @@ namespace cap::sound {
 // the file is cut back to its last whole sample and its header made to match.
 class WavWriter {
   public:
-    // Creates (or empties) the file; nullptr when it cannot be written, with the reason in
-    // `why`. Anything but a regular file (a pipe, a device, a directory) is refused without
-    // waiting on it or emptying it.
+    // Creates the file, or replaces an earlier recording; nullptr when it cannot be written,
+    // with the reason in `why`. Anything but a regular file (a pipe, a device, a directory), a
+    // file that holds something other than a WAV recording and a link that another user
+    // planted are refused without waiting on them or emptying anything.
     static std::unique_ptr<WavWriter> create(const std::filesystem::path& path, int sampleRate,
                                              std::string* why = nullptr);
     ~WavWriter();
@@ -46,6 +48,11 @@ class WavWriter {
     std::uint64_t samples_ = 0;
     std::string failure_;
 };
+
+// Why the recording must not be made at `path`, found out before anything is written: a link
+// that another user planted, or an existing file that holds something other than a recording.
+// None when the path may serve; creating the file tells of any other trouble.
+std::optional<std::string> recordingPathProblem(const std::filesystem::path& path);
 
 // Renders each queued tone into a WAV file. A tone queued while the one before still sounds
 // follows it at once; one queued after the speaker has fallen quiet comes after the silence

@@ -153,6 +153,7 @@ short pairNumber(int foreground, int background) {
 
 std::optional<Key> translateKey(bool isKeyCode, int value) {
     if (isKeyCode) {
+        if (value == KEY_RESIZE) return std::nullopt;
         if (value >= keypadCodeBase && value < keypadKeyCode(keypad.size())) {
             return Key::character(
                 keypad[static_cast<std::size_t>(value - keypadCodeBase)].character);
@@ -172,7 +173,8 @@ std::optional<Key> translateKey(bool isKeyCode, int value) {
         for (const KeyCodeScan& entry : extendedKeys) {
             if (entry.keyCode == value) return Key::extended(entry.scan);
         }
-        return std::nullopt;
+        // Shifted function keys, a mouse report, keys of the terminal's own: still one key.
+        return unknownKey;
     }
     switch (value) {
         case '\r':
@@ -191,6 +193,63 @@ std::optional<Key> translateKey(bool isKeyCode, int value) {
         return Key::character(*code);
     }
     return std::nullopt;
+}
+
+EscapeSequence::Step EscapeSequence::add(int character) {
+    const bool parameter = character >= 0x30 && character <= 0x3F;
+    const bool intermediate = character >= 0x20 && character <= 0x2F;
+    const bool finalByte = character >= 0x40 && character <= 0x7E;
+    switch (state_) {
+        case State::start:
+            if (character == '[') {
+                state_ = State::csiStart;
+                return Step::more;
+            }
+            if (character == 'O') {
+                state_ = State::ss3Start;
+                return Step::more;
+            }
+            return Step::outside;
+        case State::csiStart:
+            // "ESC [ M" and three bytes of any value: a mouse report of the old kind.
+            if (character == 'M') {
+                state_ = State::mouse;
+                return Step::more;
+            }
+            [[fallthrough]];
+        case State::csiParameters:
+            if (parameter) {
+                state_ = State::csiParameters;
+                return Step::more;
+            }
+            [[fallthrough]];
+        case State::csiIntermediates:
+            if (intermediate) {
+                state_ = State::csiIntermediates;
+                return Step::more;
+            }
+            return finish(finalByte);
+        case State::mouse:
+            return ++mouseBytes_ == 3 ? finish(true) : Step::more;
+        case State::ss3Start:
+            // Some terminals put a modifier between SS3 and the key's byte ("ESC O 2 P").
+            if (parameter) {
+                state_ = State::ss3;
+                return Step::more;
+            }
+            [[fallthrough]];
+        case State::ss3:
+            return finish(finalByte);
+        case State::done:
+            break;
+    }
+    return Step::outside;
+}
+
+EscapeSequence::Step EscapeSequence::finish(bool complete) {
+    if (!complete) return Step::outside;
+    state_ = State::done;
+    return Step::whole;
 }
 
 std::span<const KeypadSequence> keypadSequences() {

@@ -9,9 +9,47 @@
 // so that the tables can be checked without one.
 namespace cap::terminal {
 
+// A key the PC keyboard has no code for, sent as an escape sequence or named by a curses key
+// code the game does not map: an extended key that nothing takes, so a typed answer refuses it
+// and a pause counts it as one key.
+inline constexpr Key unknownKey = Key::extended(0);
+
 // The key the game sees for what wget_wch delivered: a character (isKeyCode false) or a curses
-// key code (KEY_...). Nothing for keys the PC keyboard has no code for.
+// key code (KEY_...). Nothing for characters the PC has no code for and for a resize.
 std::optional<Key> translateKey(bool isKeyCode, int value);
+
+// Follows what comes after an Escape that did not make a key curses knows, one character at a
+// time as long as more is already there: a control sequence (CSI: '[', parameters,
+// intermediates, a final byte; with the three bytes of an old-style mouse report after "[M"),
+// or SS3 ('O' and one byte). A whole sequence is one unknown key, never the characters it is
+// made of.
+class EscapeSequence {
+  public:
+    enum class Step {
+        more,     // taken: the sequence goes on
+        whole,    // taken: the sequence is complete
+        outside,  // not part of a sequence: not taken
+    };
+    Step add(int character);
+    // Only '[' or 'O' taken: with nothing behind it, that is Alt with the key, as typed.
+    bool introducerOnly() const { return state_ == State::csiStart || state_ == State::ss3Start; }
+
+  private:
+    enum class State {
+        start,
+        csiStart,
+        csiParameters,
+        csiIntermediates,
+        mouse,
+        ss3Start,
+        ss3,
+        done
+    };
+    Step finish(bool complete);
+
+    State state_ = State::start;
+    int mouseBytes_ = 0;
+};
 
 // What the numeric keypad sends in application mode, which curses knows only where the terminal
 // description happens to list it. Each string is given the key code `keypadKeyCode(index)`,

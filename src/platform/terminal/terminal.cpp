@@ -39,6 +39,9 @@ using terminal::ColourDepth;
 // is blocked in poll() returns at once, whenever the signal came.
 volatile std::sig_atomic_t stopSignalNumber = 0;
 volatile std::sig_atomic_t resizePending = 0;
+// Counts the signals the handlers below have seen, the resume after a stop (SIGCONT) included:
+// input that poll() reported may have been read by someone else meanwhile.
+volatile std::sig_atomic_t signalsSeen = 0;
 int wakeReadFd = -1;
 int wakeWriteFd = -1;
 
@@ -70,6 +73,7 @@ void resumeSuspendedOutput() {
 }
 
 extern "C" void onStopSignal(int signal) {
+    signalsSeen = signalsSeen + 1;
     if (stopSignalNumber == 0) stopSignalNumber = signal;
     requestStop();
     resumeSuspendedOutput();
@@ -77,8 +81,22 @@ extern "C" void onStopSignal(int signal) {
 }
 
 extern "C" void onResizeSignal(int) {
+    signalsSeen = signalsSeen + 1;
     resizePending = 1;
     wake();
+}
+
+// While the game was stopped (Ctrl+Z), the shell had the terminal and may have read what the
+// game had been told was waiting.
+extern "C" void onContinueSignal(int) {
+    signalsSeen = signalsSeen + 1;
+    wake();
+}
+
+// Keys still waiting when the terminal is given back would be typed at the shell's prompt.
+// Only from the foreground: in the background the request would stop the program.
+void discardPendingInput() {
+    if (::tcgetpgrp(STDIN_FILENO) == ::getpgrp()) ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 void drainWakePipe() {
@@ -123,6 +141,7 @@ void restoreTerminalInHaste() {
         }
     }
     ::tcsetattr(STDOUT_FILENO, TCSANOW, &hastyRestoreModes);
+    discardPendingInput();
 }
 
 extern "C" void onFaultSignal(int signal, siginfo_t* info, void*) {
@@ -199,16 +218,23 @@ struct Terminal::State {
     std::uint64_t shownVersion = 0;
     bool tooSmall = false;
     int cursorVisibility = -1;
+    // Wakes that reported input with nothing to read and no signal between them.
+    int emptyWakes = 0;
+    // What the terminal's mouse report begins with, which curses gives as KEY_MOUSE.
+    std::string mouseReportStart;
 
     std::array<struct sigaction, stopSignals.size()> oldStop{};
     std::array<bool, stopSignals.size()> stopHandled{};
     struct sigaction oldResize {};
+    struct sigaction oldContinue {};
 
     void installHandlers();
     void release();
     void prepareHastyRestore();
     void applyResize();
     std::optional<Key> readAltKey();
+    Key readMouseReport();
+    bool readRestOfSequence(terminal::EscapeSequence& sequence);
     void waitForInput();
     void present();
     void drawTooSmall();
@@ -227,6 +253,7 @@ void Terminal::State::installHandlers() {
     wakeWriteFd = fds[1];
     stopSignalNumber = 0;
     resizePending = 0;
+    signalsSeen = 0;
 
     // SA_RESTART keeps file and sound work free of spurious EINTR; poll() is woken all the same.
     struct sigaction action {};
@@ -237,6 +264,8 @@ void Terminal::State::installHandlers() {
     // Installed before curses starts, so curses leaves these signals to us.
     action.sa_handler = onResizeSignal;
     ::sigaction(SIGWINCH, &action, &oldResize);
+    action.sa_handler = onContinueSignal;
+    ::sigaction(SIGCONT, &action, &oldContinue);
 
     struct sigaction fault {};
     sigemptyset(&fault.sa_mask);
@@ -266,6 +295,7 @@ void Terminal::State::release() {
     if (active) {
         setCursor(true);
         ::endwin();
+        discardPendingInput();
         active = false;
     }
     if (term) {
@@ -277,6 +307,7 @@ void Terminal::State::release() {
         giveBackSignals(stopSignals, oldStop, stopHandled);
         giveBackSignals(faultSignals, faultDispositions, faultHandled);
         ::sigaction(SIGWINCH, &oldResize, nullptr);
+        ::sigaction(SIGCONT, &oldContinue, nullptr);
         handlersInstalled = false;
         ::close(wakeReadFd);
         ::close(wakeWriteFd);
@@ -460,6 +491,10 @@ Terminal::Terminal(const Screen& screen) : state_(std::make_unique<State>(screen
                                  std::strerror(errno));
     }
     s.installHandlers();
+    // The window's real size, never LINES and COLUMNS from the environment, which may have been
+    // set for another window: the game must ask for a bigger one when it does not fit.
+    ::use_env(FALSE);
+    ::use_tioctl(TRUE);
     s.term = ::newterm(nullptr, stdout, stdin);
     if (!s.term) {
         throw std::runtime_error(std::string("cannot drive the terminal type '") + name + "'");
@@ -496,6 +531,7 @@ Terminal::Terminal(const Screen& screen) : state_(std::make_unique<State>(screen
             static_cast<short>(terminal::cursesColour(foreground) + (foreground >= 8 ? 8 : 0));
         ::init_pair(static_cast<short>(pair), foregroundColour, terminal::cursesColour(background));
     }
+    s.mouseReportStart = capabilityText(::tigetstr("kmous"));
     s.setCursor(false);
     s.prepareHastyRestore();
 }
@@ -520,6 +556,7 @@ Key Terminal::readKey() {
             s.waitForInput();
             continue;
         }
+        s.emptyWakes = 0;
         if (status == KEY_CODE_YES && value == KEY_RESIZE) {
             resizePending = 1;
             continue;
@@ -529,32 +566,83 @@ Key Terminal::readKey() {
         std::optional<Key> key =
             terminal::translateKey(status == KEY_CODE_YES, static_cast<int>(value));
         if (key == Key::character(keycode::escape)) key = s.readAltKey();
+        if (status == KEY_CODE_YES && value == KEY_MOUSE) key = s.readMouseReport();
         if (key) return *key;
     }
 }
 
 // Escape with another key already behind it is Alt with that key, as the terminal sends it;
-// Escape alone stays Escape. Nothing when the PC has no key for the combination.
+// Escape alone stays Escape. An escape sequence that curses does not know and that has arrived
+// whole is one unknown key, whatever characters it is made of. Nothing when the PC has no key
+// for the combination.
 std::optional<Key> Terminal::State::readAltKey() {
     wint_t value = 0;
     const int status = ::wget_wch(stdscr, &value);
     if (status == ERR) return Key::character(keycode::escape);
-    if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+    const bool isKeyCode = status == KEY_CODE_YES;
+    if (isKeyCode && value == KEY_RESIZE) {
         resizePending = 1;
         return Key::character(keycode::escape);
     }
-    const auto key = terminal::translateKey(status == KEY_CODE_YES, static_cast<int>(value));
-    if (!key) return std::nullopt;
-    return terminal::altKey(*key);
+    terminal::EscapeSequence sequence;
+    if (isKeyCode ||
+        sequence.add(static_cast<int>(value)) == terminal::EscapeSequence::Step::outside) {
+        const auto key = terminal::translateKey(isKeyCode, static_cast<int>(value));
+        if (!key || *key == terminal::unknownKey) return key;
+        return terminal::altKey(*key);
+    }
+    if (readRestOfSequence(sequence)) return terminal::unknownKey;
+    if (sequence.introducerOnly()) {
+        return terminal::altKey(Key::character(static_cast<int>(value)));
+    }
+    return terminal::unknownKey;
 }
 
-// Sleeps until there is input, a resize or a stop signal. Throws InputClosed at the real end
-// of input: a hang-up, an error, or a terminal that reports input but has none to give (end
-// of file).
+// Curses knows the start of the terminal's mouse report as a key of its own, but leaves the
+// rest of the report behind it: that rest belongs to the one key.
+Key Terminal::State::readMouseReport() {
+    if (mouseReportStart.empty()) return terminal::unknownKey;
+    terminal::EscapeSequence sequence;
+    for (std::size_t i = 1; i < mouseReportStart.size(); ++i)
+        sequence.add(static_cast<unsigned char>(mouseReportStart[i]));
+    readRestOfSequence(sequence);
+    return terminal::unknownKey;
+}
+
+// Takes what has already arrived of an escape sequence, without waiting for more. True when it
+// came whole; something that cannot belong to it is left to come next, as a key of its own.
+bool Terminal::State::readRestOfSequence(terminal::EscapeSequence& sequence) {
+    using Step = terminal::EscapeSequence::Step;
+    for (;;) {
+        wint_t value = 0;
+        const int status = ::wget_wch(stdscr, &value);
+        if (status == ERR) return false;
+        if (status == KEY_CODE_YES) {
+            if (value == KEY_RESIZE) {
+                resizePending = 1;
+            } else {
+                ::ungetch(static_cast<int>(value));
+            }
+            return false;
+        }
+        const Step step = sequence.add(static_cast<int>(value));
+        if (step == Step::whole) return true;
+        if (step == Step::outside) {
+            ::unget_wch(static_cast<wchar_t>(value));
+            return false;
+        }
+    }
+}
+
+// Sleeps until there is input, a resize or a signal. Throws InputClosed at the real end of
+// input: a hang-up, an error, or a terminal that keeps reporting input it never gives (end of
+// file). Input reported but gone after a stop or another signal is no end: the shell may have
+// read it while the game was stopped, so the wait starts again.
 void Terminal::State::waitForInput() {
     std::array<pollfd, 2> fds{};
     fds[0] = {STDIN_FILENO, POLLIN, 0};
     fds[1] = {wakeReadFd, POLLIN, 0};
+    const std::sig_atomic_t signalsBefore = signalsSeen;
     const int ready = ::poll(fds.data(), fds.size(), -1);
     if (ready < 0) {
         if (errno == EINTR) return;
@@ -567,11 +655,26 @@ void Terminal::State::waitForInput() {
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         throw InputClosed("the terminal has gone away");
     }
+    if (!(fds[0].revents & POLLIN)) return;
     int waiting = 0;
-    if ((fds[0].revents & POLLIN) &&
-        (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0)) {
+    if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) {
         throw InputClosed("the keyboard input has ended");
     }
+    if (waiting > 0 || signalsSeen != signalsBefore) {
+        emptyWakes = 0;
+        return;
+    }
+    // Another reader of the terminal may have taken the input once; a terminal that reports
+    // input again and again without any is at its end.
+    if (++emptyWakes > 1) throw InputClosed("the keyboard input has ended");
+}
+
+void Terminal::dropTypedAhead() {
+    State& s = *state_;
+    if (!s.active) return;
+    s.present();
+    // The keys curses holds already and those the terminal still has.
+    ::flushinp();
 }
 
 void Terminal::pause(double seconds) {

@@ -31,6 +31,9 @@ class Terminal : public Keyboard {
     // only the end of the input (a hang-up, an error, the end of file) throws InputClosed.
     Key readKey() override;
 
+    // Presents the screen, then drops the keys still waiting: they were typed before it showed.
+    void dropTypedAhead() override;
+
     // Sends whatever changed on the screen since the last time.
     void present();
 

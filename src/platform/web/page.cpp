@@ -86,6 +86,8 @@ Key Page::waitForKey(bool pressOnly) {
 }
 
 void Page::dropTypedAhead() {
+    // Nothing of the page runs until the next wait, so no key can come between the two.
+    present();
     capPageDropKeys();
 }
 

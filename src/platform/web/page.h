@@ -34,7 +34,7 @@ class Page {
     // pressOnly, the repeats of a key held down are dropped too.
     Key waitForKey(bool pressOnly = false);
 
-    // Forgets the keys typed and not yet taken.
+    // Presents the screen and forgets the keys typed and not yet taken.
     void dropTypedAhead();
 
   private:

@@ -25,7 +25,7 @@ bool isBond(const Holding& h) {
 
 void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
     random.reseedFromClock();
-    const int d = wholeDraw(random, 100);
+    const int d = rollBelow(random, 100);
 
     if (isBond(h)) {
         // The coupon less what the money would earn at prime; written without dividing by the
@@ -35,7 +35,7 @@ void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
         return;
     }
     if (isStockOrOilGas(h.category))
-        h.term = static_cast<float>(1 + wholeDraw(random, longestYearlySpread));
+        h.term = static_cast<float>(1 + rollBelow(random, longestYearlySpread));
 
     const double value = h.marketValue;
     const double factor = e.climateFactor;
@@ -71,7 +71,7 @@ void driftRiskSizes(Portfolio& portfolio, int row, const EconomyState& e, Random
     }
 
     random.reseedFromClock();
-    const double s = (base + wholeDraw(random, range)) / 100.0;
+    const double s = (base + rollBelow(random, range)) / 100.0;
 
     double up = h.upRate;
     double down = h.downRate;

@@ -8,7 +8,7 @@ class Portfolio;
 class Random;
 struct EconomyState;
 
-// A rise or fall of a stock or oil-and-gas holding is spread over a whole number of years drawn
+// A rise or fall of a stock or oil-and-gas holding is spread over a whole number of years rolled
 // afresh at each year end, from 1 to this (a property's over the term of its loan).
 inline constexpr int longestYearlySpread = 6;
 

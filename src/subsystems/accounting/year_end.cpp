@@ -50,7 +50,7 @@ YearEnd runYearEnd(Game& game) {
             categoryTotal(s, h.category) += h.marketValue;
             switch (h.category) {
                 case Category::RealEstate:
-                    h.liquidity = drawRealEstateLiquidity(game.random);
+                    h.liquidity = rollRealEstateLiquidity(game.random);
                     break;
                 case Category::StocksAndBonds:
                     h.liquidity = stocksLiquidity;

@@ -7,7 +7,7 @@ namespace cap {
 class Game;
 
 // The liquidities the year end gives stocks and bonds, and oil and gas, every year (real estate
-// draws its own: realEstateLiquidities).
+// rolls its own: realEstateLiquidities).
 inline constexpr float stocksLiquidity = 97;
 inline constexpr float oilGasLiquidity = 80;
 

@@ -10,18 +10,18 @@ namespace {
 
 constexpr float largeChartThreshold = 500000;
 
-// A draw of 0 to 99 in which 0 counts as 1.
-int percentDrawAtLeastOne(Random& random) {
-    const int d = wholeDraw(random, 100);
+// A roll of 0 to 99 in which 0 counts as 1.
+int percentRollAtLeastOne(Random& random) {
+    const int d = rollBelow(random, 100);
     return d == 0 ? 1 : d;
 }
 
-void drawNewClimateAndRates(Game& game) {
+void rollNewClimateAndRates(Game& game) {
     EconomyState& e = game.state.economy;
     Random& random = game.random;
 
     random.reseedFromClock();
-    const int persistence = wholeDraw(random, 100);
+    const int persistence = rollBelow(random, 100);
     if (e.certainty <= static_cast<float>(persistence)) {
         random.reseedFromClock();
         e.econCode = changedClimateCode(e.econCode, random.uniform());
@@ -31,10 +31,10 @@ void drawNewClimateAndRates(Game& game) {
     e.climateFactor = climate.factor;
 
     random.reseedFromClock();
-    e.certainty = static_cast<float>(percentDrawAtLeastOne(random));
+    e.certainty = static_cast<float>(percentRollAtLeastOne(random));
 
     const float rawPrime = rawPrimeRate(e.econCode, e.certainty, random.uniform());
-    const int spread = percentDrawAtLeastOne(random);
+    const int spread = percentRollAtLeastOne(random);
     Rates rates = ratesFrom(rawPrime, spread);
     e.primeText = std::move(rates.primeText);
     e.primeRate = rates.primeRate;
@@ -46,7 +46,7 @@ void drawNewClimateAndRates(Game& game) {
 
 void updateEconomy(Game& game) {
     GameState& s = game.state;
-    drawNewClimateAndRates(game);
+    rollNewClimateAndRates(game);
 
     // Below the WIRENOTE, over the year end's waiting message.
     pauseForKeyAt(game, 22);

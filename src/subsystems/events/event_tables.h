@@ -4,7 +4,7 @@
 
 namespace cap {
 
-// How the amount of a WIRENOTE line is drawn, and whether it is paid or received.
+// How the amount of a WIRENOTE line is rolled, and whether it is paid or received.
 enum class AmountCode { A, B, B1, B2, C, ZY1, ZY2, ZY3 };
 
 // One line of news: an expense or a windfall; rows are picked by position.

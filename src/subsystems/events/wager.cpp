@@ -61,7 +61,7 @@ struct WagerTerms {
     int contest = 1;
 };
 
-// The outcome once the player has answered: nothing on a no, otherwise a fair draw.
+// The outcome once the player has answered: nothing on a no, otherwise a fair roll.
 void settleWager(Game& game, const WagerTerms& wager, const std::string& answer) {
     GameState& s = game.state;
     Screen& screen = game.screen;
@@ -71,8 +71,8 @@ void settleWager(Game& game, const WagerTerms& wager, const std::string& answer)
     }
     game.random.reseedFromClock();
     // Won with chance 1 / (odds + 1): a fair bet.
-    const int draw = wholeDraw(game.random, wager.odds + 1);
-    if (draw == wager.odds) {
+    const int roll = rollBelow(game.random, wager.odds + 1);
+    if (roll == wager.odds) {
         const float winnings = wager.stake * static_cast<float>(wager.odds);
         s.cash += winnings;
         screen.write(18, 30, "YOU WIN ...$" + formatNumber(winnings) + "!!" + std::string(8, ' '));
@@ -98,12 +98,12 @@ void offerWager(Game& game) {
     }
 
     game.random.reseedFromClock();
-    const int percentage = wholeDraw(game.random, largestStakePercent - smallestStakePercent + 1) +
+    const int percentage = rollBelow(game.random, largestStakePercent - smallestStakePercent + 1) +
                            smallestStakePercent;
     WagerTerms wager;
     wager.stake = std::trunc(s.cash * static_cast<float>(percentage) / 100);
-    wager.odds = wholeDraw(game.random, longestOdds - shortestOdds + 1) + shortestOdds;
-    wager.contest = wholeDraw(game.random, 10);
+    wager.odds = rollBelow(game.random, longestOdds - shortestOdds + 1) + shortestOdds;
+    wager.contest = rollBelow(game.random, 10);
     if (wager.contest == 0) wager.contest = wagerRowCount;
 
     useColours(game, Role::WagerTerms);
@@ -119,6 +119,7 @@ void offerWager(Game& game) {
         answer = readEntry(game, EntryKind::WagerAnswer);
         if (isYes(answer) || isNo(answer)) break;
         game.speaker.beep();
+        game.commentary.outcome("Not a choice");
     }
     settleWager(game, wager, answer);
 }

@@ -39,13 +39,11 @@ constexpr std::array<BannerPiece, 29> bannerPieces{{
     {80, "*", Role::WirenoteRed},
 }};
 
-void drawBanner(Game& game) {
-    Screen& screen = game.screen;
+void drawBanner(Screen& screen, const GameState& state) {
     for (const BannerPiece& piece : bannerPieces) {
-        useColours(game, piece.role);
+        useColours(screen, state, piece.role);
         if (piece.text.empty()) {
-            screen.write(2, piece.column,
-                         "YEAR" + formatNumber(static_cast<float>(game.state.year)));
+            screen.write(2, piece.column, "YEAR" + formatNumber(static_cast<float>(state.year)));
         } else {
             screen.write(2, piece.column, piece.text);
         }
@@ -54,22 +52,22 @@ void drawBanner(Game& game) {
 
 // The monochrome screen's double rule, laid from both ends towards the middle; column 80 is
 // left blank so that nothing touches the last column.
-void drawDoubleRule(Game& game, int row) {
-    useColours(game, Role::WirenoteRule);
+void drawDoubleRule(Screen& screen, const GameState& state, int row) {
+    useColours(screen, state, Role::WirenoteRule);
     for (int i = 1; i <= 40; ++i) {
-        game.screen.write(row, 80 - i, doubleRule);
-        game.screen.write(row, i, doubleRule);
+        screen.write(row, 80 - i, doubleRule);
+        screen.write(row, i, doubleRule);
     }
 }
 
 constexpr std::array<std::string_view, 3> itemLabels{"A. ", "B. ", "C. "};
 constexpr std::array<int, 3> itemRows{7, 11, 15};
 
-// The table position a line uses, given the drawn position and the one the last line used:
+// The table position a line uses, given the rolled position and the one the last line used:
 // a repeat steps one on, except that 35 falls back to 34.
-int bumpEventPosition(int drawn, int lastEventRow) {
-    if (drawn != lastEventRow) return drawn;
-    const int bumped = drawn + 1;
+int bumpEventPosition(int rolled, int lastEventRow) {
+    if (rolled != lastEventRow) return rolled;
+    const int bumped = rolled + 1;
     return bumped == 35 ? 34 : bumped;
 }
 
@@ -86,8 +84,8 @@ std::string composeEventLine(std::string_view label, const EventRow& row, float 
 
 }  // namespace
 
-float drawEventAmount(Random& random, AmountCode code, float netWorth) {
-    auto n = [&random](int k) { return static_cast<float>(wholeDraw(random, k)); };
+float rollEventAmount(Random& random, AmountCode code, float netWorth) {
+    auto n = [&random](int k) { return static_cast<float>(rollBelow(random, k)); };
     switch (code) {
         case AmountCode::A:
             return 10 * n(67) + 300;
@@ -110,45 +108,63 @@ float drawEventAmount(Random& random, AmountCode code, float netWorth) {
     return 0;
 }
 
-void drawWirenote(Game& game) {
-    GameState& s = game.state;
-    Screen& screen = game.screen;
-    Random& random = game.random;
-
+WirenoteNews rollWirenote(Random& random, int lastEventRow, float netWorth) {
+    WirenoteNews news;
     random.reseedFromClock();
-    useColours(game, Role::WirenoteText);
-    screen.clear();
-    drawBanner(game);
-    // A monochrome monitor has no coloured band to set the items apart: it draws rules round
-    // them instead. A shape, not a colour, so the palette's roles cannot carry it.
-    if (!s.colorMonitor) drawDoubleRule(game, 4);
-
-    for (std::size_t item = 0; item < itemLabels.size(); ++item) {
-        const bool windfall = wholeDraw(random, 3) == 1;
-        useColours(game, Role::WirenoteLine);
+    for (WirenoteLine& line : news.lines) {
+        const bool windfall = rollBelow(random, 3) == 1;
         const int rowCount = windfall ? windfallRowCount : expenseRowCount;
         // The one remembered position serves both tables.
-        const int position = bumpEventPosition(wholeDraw(random, rowCount) + 1, s.lastEventRow);
-        s.lastEventRow = position;
-        const EventRow& row = windfall ? windfallAt(position) : expenseAt(position);
-        const float amount = drawEventAmount(random, row.code, s.netWorth);
-        // The last item may give way to a wager, one time in three.
-        const bool wagerOffered = wholeDraw(random, 3) == 1;
+        lastEventRow = bumpEventPosition(rollBelow(random, rowCount) + 1, lastEventRow);
+        line.row = windfall ? &windfallAt(lastEventRow) : &expenseAt(lastEventRow);
+        line.amount = rollEventAmount(random, line.row->code, netWorth);
+        // The last line may give way to a wager, one time in three; every line rolls for it.
+        news.wagerOffered = rollBelow(random, 3) == 1;
+    }
+    news.lastEventRow = lastEventRow;
+    return news;
+}
 
-        if (item == 2 && wagerOffered) {
-            offerWager(game);
-            continue;
-        }
-        screen.write(itemRows[item], 6, composeEventLine(itemLabels[item], row, amount));
-        if (isWindfallCode(row.code)) {
-            s.cash += amount;
+void WirenoteNews::settle(float& cash) const {
+    for (int i = 0; i < shownLines(); ++i) {
+        const WirenoteLine& line = lines[static_cast<std::size_t>(i)];
+        if (isWindfallCode(line.row->code)) {
+            cash += line.amount;
         } else {
-            s.cash -= amount;
+            cash -= line.amount;
         }
     }
+}
 
+void drawWirenote(Screen& screen, const GameState& state, const WirenoteNews& news) {
+    useColours(screen, state, Role::WirenoteText);
+    screen.clear();
+    drawBanner(screen, state);
+    // A monochrome monitor has no coloured band to set the items apart: it draws rules round
+    // them instead. A shape, not a colour, so the palette's roles cannot carry it.
+    if (!state.colorMonitor) drawDoubleRule(screen, state, 4);
+    for (int i = 0; i < news.shownLines(); ++i) {
+        const auto item = static_cast<std::size_t>(i);
+        useColours(screen, state, Role::WirenoteLine);
+        screen.write(
+            itemRows[item], 6,
+            composeEventLine(itemLabels[item], *news.lines[item].row, news.lines[item].amount));
+    }
+}
+
+void showWirenote(Game& game) {
+    GameState& s = game.state;
+    const WirenoteNews news = rollWirenote(game.random, s.lastEventRow, s.netWorth);
+    s.lastEventRow = news.lastEventRow;
+    drawWirenote(game.screen, s, news);
+    news.settle(s.cash);
+    if (news.wagerOffered) {
+        // The line's colours are in force as the wager begins, as after any line.
+        useColours(game, Role::WirenoteLine);
+        offerWager(game);
+    }
     useColours(game, Role::WirenoteText);
-    if (!s.colorMonitor) drawDoubleRule(game, 19);
+    if (!s.colorMonitor) drawDoubleRule(game.screen, s, 19);
 }
 
 }  // namespace cap

@@ -116,13 +116,13 @@ const Catalogue& catalogue() {
     return investmentCatalogue;
 }
 
-void drawOffer(Game& game, int position) {
+void rollOffer(Game& game, int position) {
     Offer& offer = game.state.offers.at(static_cast<std::size_t>(position));
-    const int d = wholeDraw(game.random, 5);
+    const int d = rollBelow(game.random, 5);
     offer.category =
         d <= 2 ? Category::RealEstate : (d == 3 ? Category::OilAndGas : Category::StocksAndBonds);
     game.random.reseedFromClock();
-    const int r = wholeDraw(game.random, 10);
+    const int r = rollBelow(game.random, 10);
     offer.row = r == 0 ? 10 : r;
     offer.name = std::string(catalogue().name(offer.category, offer.row));
     offer.year = game.state.year;

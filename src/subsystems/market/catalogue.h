@@ -10,8 +10,8 @@ namespace cap {
 
 class Game;
 
-// Where a property's market value is drawn from. Farm land falls in the middle class or the low
-// one, by a draw made for every property.
+// Where a property's market value is rolled from. Farm land falls in the middle class or the low
+// one, by a roll made for every property.
 enum class PriceClass { Low, Middle, Top, FarmLand };
 
 // Bonds pay a coupon tied to the prime rate, carry fixed risk figures and follow the prime rate
@@ -32,7 +32,7 @@ struct OilGasRow {
     std::string_view leadIn, name, yieldText;
 };
 
-// The fixed tables every offer is drawn from, ten rows per category.
+// The fixed tables every offer is picked from, ten rows per category.
 struct Catalogue {
     std::array<RealEstateRow, 10> realEstate;
     std::array<SecurityRow, 10> stocksAndBonds;
@@ -50,8 +50,8 @@ struct Catalogue {
 
 const Catalogue& catalogue();
 
-// Draws the category and row of the offer at a menu position (1 to 3) and values it.
-void drawOffer(Game& game, int position);
+// Rolls the category and row of the offer at a menu position (1 to 3) and values it.
+void rollOffer(Game& game, int position);
 // Writes the offer's sentence, wrapped, from column 13 of firstRow and the two rows below.
 void showOffer(Game& game, int position, int firstRow);
 

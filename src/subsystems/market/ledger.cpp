@@ -42,12 +42,12 @@ void removeHolding(Game& game, int row) {
     s.holdingCount = count - 1;
 }
 
-float drawRealEstateLiquidity(Random& random) {
+float rollRealEstateLiquidity(Random& random) {
     random.reseedFromClock();
-    // A draw from 0 to their count, drawn again while 0, picks each of them alike.
+    // A roll from 0 to their count, rolled again while 0, picks each of them alike.
     int d = 0;
     while (d == 0)
-        d = wholeDraw(random, static_cast<int>(realEstateLiquidities.size()) + 1);
+        d = rollBelow(random, static_cast<int>(realEstateLiquidities.size()) + 1);
     return realEstateLiquidities[static_cast<std::size_t>(d - 1)];
 }
 

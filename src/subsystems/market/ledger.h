@@ -20,6 +20,6 @@ inline constexpr float purchaseLiquidity = 93;
 inline constexpr std::array<float, 3> realEstateLiquidities{94, 90, 85};
 
 // The liquidity a real-estate holding gets at a year end: one of realEstateLiquidities.
-float drawRealEstateLiquidity(Random& random);
+float rollRealEstateLiquidity(Random& random);
 
 }  // namespace cap

@@ -95,6 +95,7 @@ bool askForNextPage(Game& game) {
         if (isYes(answer)) return true;
         if (isNo(answer)) return false;
         game.speaker.beep();
+        game.commentary.outcome("Not a choice");
     }
 }
 

@@ -43,6 +43,7 @@ Selection selectAndSell(Game& game) {
         if (item == backToQuestion) return Selection::AskAgain;
         if (item == 0 || item > game.state.holdingCount) {
             game.speaker.beep();
+            game.commentary.outcome(entry.empty() ? "Not a choice" : "There is no item " + entry);
             continue;
         }
         sellHolding(game, item);
@@ -105,11 +106,15 @@ ReviewOutcome askToSell(Game& game) {
         if (isNo(answer)) {
             soundAlarmWhileShort(game);
             // A shortfall of cash must be covered by selling before the review may end.
-            if (s.cash < 0) continue;
+            if (s.cash < 0) {
+                game.commentary.outcome("Cash is below zero: CASH REQUIRED, sell an investment");
+                continue;
+            }
             return ReviewOutcome::Finished;
         }
         if (!isYes(answer)) {
             game.speaker.beep();
+            game.commentary.outcome("Not a choice");
             continue;
         }
         if (selectAndSell(game) == Selection::Sold) return ReviewOutcome::Sold;
@@ -130,6 +135,7 @@ void sellHolding(Game& game, int item) {
     showStatusHeader(game);
     showSummary(game, sold, salePrice, saleProceeds);
     removeHolding(game, item);
+    game.commentary.outcome("Sold item " + std::to_string(item));
 
     pauseForKeyAt(game, questionRow);
     showStatusHeader(game);

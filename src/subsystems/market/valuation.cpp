@@ -28,7 +28,7 @@ float whole(double value) {
 }
 
 // The class of a property this time: farm land takes the middle class or the low one.
-PriceClass drawnPriceClass(const Offer& offer, bool farmLandInMiddle) {
+PriceClass rolledPriceClass(const Offer& offer, bool farmLandInMiddle) {
     const PriceClass listed =
         catalogue().realEstate.at(static_cast<std::size_t>(offer.row - 1)).priceClass;
     if (listed != PriceClass::FarmLand) return listed;
@@ -41,12 +41,12 @@ void valueRealEstate(Game& game, Offer& offer) {
     Random& random = game.random;
 
     random.reseedFromClock();
-    const bool farmLandInMiddle = wholeDraw(random, 2) == 1;
-    const double mid = 1000.0 * wholeDraw(random, 150);
-    const double low = 1000.0 * wholeDraw(random, 70);
-    const double top = 10000.0 * wholeDraw(random, 75);
+    const bool farmLandInMiddle = rollBelow(random, 2) == 1;
+    const double mid = 1000.0 * rollBelow(random, 150);
+    const double low = 1000.0 * rollBelow(random, 70);
+    const double top = 10000.0 * rollBelow(random, 75);
     double marketValue = 0;
-    switch (drawnPriceClass(offer, farmLandInMiddle)) {
+    switch (rolledPriceClass(offer, farmLandInMiddle)) {
         case PriceClass::Low:
         case PriceClass::FarmLand:
             marketValue = low + 30000;
@@ -59,8 +59,8 @@ void valueRealEstate(Game& game, Offer& offer) {
             break;
     }
 
-    const int p = wholeDraw(random, 100);
-    int q = wholeDraw(random, 100);
+    const int p = rollBelow(random, 100);
+    int q = rollBelow(random, 100);
     if (q == 0) q = 1;
     const double delta = 1000.0 * std::floor(marketValue * q / 1000000.0);
     double price = marketValue;
@@ -73,37 +73,37 @@ void valueRealEstate(Game& game, Offer& offer) {
     offer.price = static_cast<float>(price);
 
     random.reseedFromClock();
-    int upChance = wholeDraw(random, 66);
+    int upChance = rollBelow(random, 66);
     if (upChance < 5) upChance = 5;
     offer.upChance = static_cast<float>(upChance);
     offer.downChance = whole(random.uniform() * (65 - upChance) + 5);
-    offer.upRate = static_cast<float>(wholeDraw(random, 91) + 5);
-    offer.downRate = static_cast<float>(wholeDraw(random, 91) + 5);
+    offer.upRate = static_cast<float>(rollBelow(random, 91) + 5);
+    offer.downRate = static_cast<float>(rollBelow(random, 91) + 5);
 
     random.reseedFromClock();
     constexpr int termSteps = (longestLoanTerm - shortestLoanTerm) / loanTermStep;
     constexpr int earlySteps = (longestLoanTerm - shortestEarlyLoanTerm) / loanTermStep;
-    int t = wholeDraw(random, termSteps + 1);
+    int t = rollBelow(random, termSteps + 1);
     // The first years offer only the long terms.
     if (game.state.year <= lastYearOfLongTerms)
-        t = wholeDraw(random, earlySteps + 1) + termSteps - earlySteps;
+        t = rollBelow(random, earlySteps + 1) + termSteps - earlySteps;
     offer.term = static_cast<float>(shortestLoanTerm + loanTermStep * t);
 
-    // r runs from 1 to 99, so the draw adds up to just under the spread.
-    int r = wholeDraw(random, 100);
+    // r runs from 1 to 99, so the roll adds up to just under the spread.
+    int r = rollBelow(random, 100);
     if (r == 0) r = 1;
-    constexpr double spreadPerDraw = loanRateSpreadPoints / 100.0;
+    constexpr double spreadPerRoll = loanRateSpreadPoints / 100.0;
     constexpr double marginTenths = loanRateMarginPoints * 10;
     const double prime = shownRate(game.state.economy.primeRate);
-    const double rate = wholePart((r * spreadPerDraw + prime) * 10 + marginTenths) * 0.1;
+    const double rate = wholePart((r * spreadPerRoll + prime) * 10 + marginTenths) * 0.1;
     offer.interestRate = roundTripText(static_cast<float>(rate));
 
-    const int k = wholeDraw(random, static_cast<int>(downPaymentPercents.size()));
+    const int k = rollBelow(random, static_cast<int>(downPaymentPercents.size()));
     const double cashRequired = price * downPaymentPercents[static_cast<std::size_t>(k)] / 100.0;
     offer.loan = static_cast<float>(price - cashRequired);
 
     random.reseedFromClock();
-    const int n = wholeDraw(random, 100);
+    const int n = rollBelow(random, 100);
     double ncf = 0;
     if (n >= 25) {
         ncf = random.uniform() * cashRequired * 0.18;
@@ -119,12 +119,12 @@ void valueSecurity(Game& game, Offer& offer) {
     Random& random = game.random;
 
     offer.loan = 0;
-    const double marketValue = wholeDraw(random, 49000) + 1000;
+    const double marketValue = rollBelow(random, 49000) + 1000;
     offer.marketValue = static_cast<float>(marketValue);
     offer.price = offer.marketValue;
     offer.cashRequired = offer.price;
 
-    // The draw is made for every row, the bonds included, which then pay their coupon instead.
+    // The roll is made for every row, the bonds included, which then pay their coupon instead.
     double ncf = random.uniform() * marketValue * 0.05;
     const double prime = shownRate(game.state.economy.primeRate);
     const Security security = catalogue().security(offer.category, offer.row);
@@ -138,12 +138,12 @@ void valueSecurity(Game& game, Offer& offer) {
     offer.ncf = ncf < smallestPayment ? 0.0f : static_cast<float>(ncf);
 
     random.reseedFromClock();
-    int upChance = wholeDraw(random, 66);
+    int upChance = rollBelow(random, 66);
     if (upChance == 0) upChance = 2;
     offer.upChance = static_cast<float>(upChance);
     offer.downChance = whole(random.uniform() * (65 - upChance) + 5);
-    offer.upRate = static_cast<float>(wholeDraw(random, 61) + 5);
-    offer.downRate = static_cast<float>(wholeDraw(random, 91) + 5);
+    offer.upRate = static_cast<float>(rollBelow(random, 61) + 5);
+    offer.downRate = static_cast<float>(rollBelow(random, 91) + 5);
 
     if (security == Security::BondBB) {
         offer.upChance = 10, offer.upRate = 5, offer.downChance = 15, offer.downRate = 20;

@@ -9,7 +9,7 @@ struct Offer;
 
 // The down payments a property may ask, in percent of its price, each as likely as the others.
 inline constexpr std::array<int, 4> downPaymentPercents{5, 10, 20, 25};
-// A property's loan costs the prime rate plus the margin plus a draw of up to the spread, in
+// A property's loan costs the prime rate plus the margin plus a roll of up to the spread, in
 // points (cut to tenths).
 inline constexpr int loanRateMarginPoints = 2;
 inline constexpr int loanRateSpreadPoints = 2;

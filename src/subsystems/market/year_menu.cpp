@@ -50,7 +50,7 @@ void buildMenu(Game& game) {
     drawMenuHeader(game);
 
     for (int n = 1; n <= 3; ++n) {
-        if (s.redisplayOffers == 0) drawOffer(game, n);
+        if (s.redisplayOffers == 0) rollOffer(game, n);
         if (s.boughtOffer[static_cast<std::size_t>(n)] == n) {
             useColours(game, Role::BoughtOffer);
         } else {
@@ -103,10 +103,13 @@ MenuExit selectFromMenu(Game& game) {
         // marker is still 0.
         if (value == s.boughtOffer[1] || value == s.boughtOffer[2] || value == s.boughtOffer[3]) {
             game.speaker.beep();
+            game.commentary.outcome(value == 0 ? "Not a choice"
+                                               : "Offer " + choice + " is already yours");
             continue;
         }
         if (choice.size() != 1 || choice[0] < '1' || choice[0] > '5') {
             game.speaker.beep();
+            game.commentary.outcome("Not a choice");
             continue;
         }
         useColours(game, Role::Normal);
@@ -114,8 +117,12 @@ MenuExit selectFromMenu(Game& game) {
         s.redisplayOffers = 0;
         if (value == 4) return MenuExit::Advance;
 
-        if (!checkCashRequired(game, s.offers[static_cast<std::size_t>(value)])) continue;
+        if (!checkCashRequired(game, s.offers[static_cast<std::size_t>(value)])) {
+            game.commentary.outcome("Not enough cash for offer " + choice + ": CASH REQUIRED");
+            continue;
+        }
         buy(game, value);
+        game.commentary.outcome("Bought offer " + choice);
     }
 }
 

@@ -9,7 +9,7 @@ struct Offer;
 // which the menu is shown again with the same offers.
 enum class MenuExit { Advance, Review };
 
-// The year menu: the year's three offers (drawn afresh unless the menu comes back after a
+// The year menu: the year's three offers (rolled afresh unless the menu comes back after a
 // review) and purchases, until the player advances or asks for the review.
 MenuExit runYearMenu(Game& game);
 

@@ -6,6 +6,7 @@
 #include "kernel/palette.h"
 #include "kernel/pauses.h"
 #include "platform/number_text.h"
+#include "subsystems/reports/five_year_report.h"
 #include "subsystems/reports/high_scores.h"
 
 namespace cap {
@@ -57,11 +58,15 @@ ScoreNotice showFinalSummary(Game& game, ScoreStore& scores) {
     screen.write(10, 3, "1,200,000");
     screen.write(6, 3, "1,600,000");
 
+    std::string words = "Net worth by year:";
     for (int year = 1; year <= 20; ++year) {
-        const int cells = summaryColumnCells(s.netWorthHistory[static_cast<std::size_t>(year)]);
+        const float netWorth = s.netWorthHistory[static_cast<std::size_t>(year)];
+        const int cells = summaryColumnCells(netWorth);
         for (int k = 1; k <= cells; ++k)
             drawCell(game, axisRow - k, axisColumn + 3 * year);
+        words += chartYearWords(year, netWorth, year == 20);
     }
+    game.commentary.chart(words);
 
     const ScoreEntry entry = enterHighScore(game, scores);
     if (!entry.keyPromptShown) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "kernel/game.h"
 #include "kernel/palette.h"
@@ -30,6 +31,12 @@ int fiveYearBarEnd(float netWorth, bool largeScale) {
     return static_cast<int>(units) + 4;
 }
 
+std::string chartYearWords(int year, float netWorth, bool last) {
+    std::string amount = numberToText(std::trunc(netWorth));
+    if (amount.starts_with(' ')) amount.erase(0, 1);
+    return " year " + std::to_string(year) + ", $" + amount + (last ? "." : ";");
+}
+
 bool fiveYearReportDue(int completedYear) {
     return completedYear == 5 || completedYear == 10 || completedYear == 15;
 }
@@ -54,6 +61,7 @@ void showFiveYearReport(Game& game) {
             22, 5, "0        100       200       300       400       500       600   (thousands)");
     }
 
+    std::string words = "Net worth by year:";
     for (int bar = 1; bar <= 5; ++bar) {
         const int year = first + bar - 1;
         const int row = firstBarRow + rowsPerBar * (bar - 1);
@@ -61,6 +69,7 @@ void showFiveYearReport(Game& game) {
                                    ? s.netWorthHistory[static_cast<std::size_t>(year)]
                                    : 0.0f;
         const int end = fiveYearBarEnd(netWorth, s.largeChartScale);
+        words += chartYearWords(year, netWorth, bar == 5);
         useColours(game, barRoles[bar - 1]);
         screen.write(row, 5, formatNumber(static_cast<float>(year)));
         // The bar starts on the blank after the year label.
@@ -70,6 +79,7 @@ void showFiveYearReport(Game& game) {
         useColours(game, Role::ReportText);
     }
 
+    game.commentary.chart(words);
     useColours(game, Role::ReportProcessing);
     screen.write(25, 28, "PROCESSING, PLEASE WAIT ");
     useColours(game, Role::ReportText);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace cap {
 
 class Game;
@@ -13,5 +15,9 @@ void showFiveYearReport(Game& game);
 // plus one column per 20,000 dollars on the large scale or per 10,000 on the small one, cut to
 // whole units of 20,000 and capped at 60 units.
 int fiveYearBarEnd(float netWorth, bool largeScale);
+
+// One year of a net-worth chart in words, to follow "Net worth by year:" in the commentary:
+// " year 3, $127744;" with the net worth in whole dollars ("." after the last year).
+std::string chartYearWords(int year, float netWorth, bool last);
 
 }  // namespace cap

@@ -36,7 +36,9 @@ std::string readInitials(Game& game) {
     screen.write(25, 16, "HIGH SCORE !");
     useColours(game, Role::HighScoreText);
     screen.write(25, 28, "  ENTER YOUR INITIALS:");
-    // Keys typed before the question, or a key held from the summary's pause, are not initials.
+    // Keys typed or held before the prompt showed (the one that left the last pause, repeated)
+    // would become initials the player never chose.
+    screen.moveCursor(25, 51);
     game.keyboard.dropTypedAhead();
     std::string initials;
     for (int n = 0; n < initialsKeys; ++n) {
