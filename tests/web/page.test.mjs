@@ -5,11 +5,11 @@ import assert from 'node:assert/strict';
 import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  cellLook, download, heardTones, pageUrl, pcColours, press, recordScheduling, recordSound,
-  screenRows, withPage,
+  cellLook, download, heardTones, openBrowser, pageUrl, pcColours, press, recordScheduling,
+  recordSound, screenRows, withPage,
 } from './support.mjs';
 import { goldenFolder, pageScreen, readTranscript, replay, waitForKeyWait } from './transcript.mjs';
 
@@ -305,6 +305,25 @@ describe('sound', () => {
     }));
 });
 
+describe('beeps', () => {
+  it('sound one at a time: a new beep cuts short the one still sounding', () =>
+    withPage({ query: `?seed=${colourGame.seed}`, init: [recordSound] }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      // A refused key held down at the year menu's question: each repeat beeps.
+      const count = 8;
+      for (let i = 0; i < count; ++i) await page.keyboard.down('x');
+      await page.keyboard.up('x');
+      const beeps = () => page.evaluate(() => window.__sound.tones.filter((tone) => tone.frequency === 800));
+      await page.waitForFunction((n) => window.__sound.tones.filter((tone) => tone.frequency === 800).length >= n, count);
+      const heard = await beeps();
+      assert.equal(heard.length, count);
+      for (let i = 1; i < heard.length; ++i) {
+        assert.ok(heard[i - 1].stop <= heard[i].start, `beep ${i} still sounds when beep ${i + 1} starts`);
+      }
+      assert.ok(Math.abs(heard.at(-1).stop - heard.at(-1).start - 0.25) < 1e-6, 'the last beep is cut');
+    }));
+});
+
 describe('the high-score table kept in the browser', () => {
   const fixture = (name) => path.join(scoreFixtures, name);
   const message = (page) => page.textContent('#message');
@@ -452,6 +471,20 @@ describe('the seed in the address', () => {
       await page.waitForSelector('#failure:not([hidden])');
       assert.match(await page.textContent('#failure'), /seed '4x2'.*whole number/);
     }));
+});
+
+describe('a page opened as a file', () => {
+  it('says that it must be served over http(s), and how', async () => {
+    const context = await openBrowser();
+    try {
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(path.join(here, '..', '..', 'build', 'web', 'page', 'index.html')).href);
+      await page.waitForSelector('#failure:not([hidden])', { timeout: 5000 });
+      assert.match(await page.textContent('#failure'), /served over http or https.*tools\/web.*static web server/);
+    } finally {
+      await context.close();
+    }
+  });
 });
 
 describe('a browser that fails the page', () => {

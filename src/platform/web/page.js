@@ -336,7 +336,7 @@ var capPage = (() => {
     const context = new Context();
     const master = context.createGain();
     master.connect(context.destination);
-    audio = { context, master, end: 0, sounding: 0 };
+    audio = { context, master, end: 0, sounding: 0, beep: null };
     // A context starts running, and a running one keeps the audio thread busy even in silence:
     // it sleeps until the first tone.
     context.suspend();
@@ -360,7 +360,9 @@ var capPage = (() => {
       envelope.gain.linearRampToValueAtTime(0, end);
     }
     oscillator.connect(envelope).connect(audio.master);
+    const sound = { oscillator, envelope, end, fade };
     oscillator.onended = () => {
+      if (audio.beep === sound) audio.beep = null;
       oscillator.disconnect();
       envelope.disconnect();
       audio.sounding -= 1;
@@ -370,6 +372,20 @@ var capPage = (() => {
     if (context.state === 'suspended') context.resume();
     oscillator.start(start);
     oscillator.stop(end);
+    return sound;
+  }
+
+  // Ends a sound early at the time, fading it out as it would have at its end.
+  function cut(sound, at) {
+    if (at >= sound.end) return;
+    const from = Math.max(at - sound.fade, audio.context.currentTime);
+    const gain = sound.envelope.gain;
+    // Where the browser cannot hold the level, the fade starts from the last change before it.
+    if (gain.cancelAndHoldAtTime) gain.cancelAndHoldAtTime(from);
+    else gain.cancelScheduledValues(from);
+    gain.linearRampToValueAtTime(0, at);
+    sound.oscillator.stop(at);
+    sound.end = at;
   }
 
   // A tone of the speaker (frequency 0 is a rest): it starts when the one before it ends.
@@ -380,11 +396,13 @@ var capPage = (() => {
     schedule(frequency, start, audio.end, level, ramp);
   }
 
-  // The beep sounds at once, over whatever plays.
+  // The beep sounds at once, over whatever tune plays. Beeps never pile up: as on the PC's one
+  // speaker, a new beep cuts short the one still sounding.
   function beep(frequency, seconds, level, ramp) {
     if (audio === null) return;
     const start = audio.context.currentTime + audioLead;
-    schedule(frequency, start, start + seconds, level, ramp);
+    if (audio.beep !== null) cut(audio.beep, start);
+    audio.beep = schedule(frequency, start, start + seconds, level, ramp);
   }
 
   // ---- Files in the browser's storage
@@ -566,6 +584,13 @@ var capPage = (() => {
     fail(`The program stopped: ${what}. Reload the page to start again.`);
   }
   Module['onAbort'] = stopped;
+  // Opened as a file, the browser refuses to fetch the program beside the page, and would
+  // never say so.
+  if (window.location.protocol === 'file:') {
+    fail('This page must be served over http or https, not opened as a file: run tools/web in ' +
+      'the game\'s source folder, or serve this folder with any static web server (such as ' +
+      '"python3 -m http.server") and open the address it gives.');
+  }
   window.addEventListener('error', (event) => stopped(event.message));
   window.addEventListener('unhandledrejection', (event) => stopped(String(event.reason)));
 
