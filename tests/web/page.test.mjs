@@ -99,7 +99,12 @@ async function assertSoundsAsInTheTerminal(page, game) {
       `${tone.frequency} Hz for ${tone.stop - tone.start} s`;
     assert.ok(wanted !== undefined, `${context}: one more than the terminal's`);
     const heard = tone.gain.some((change) => change.value > 0);
-    const seconds = wanted.beep ? 0.25 : wanted.seconds;
+    let seconds = wanted.beep ? 0.25 : wanted.seconds;
+    if (wanted.beep) {
+      // A beep still sounding when the next one starts ends there, as on the PC's one speaker.
+      const next = made.slice(index + 1).find((later, i) => game.sounds[index + 1 + i]?.beep);
+      if (next && next.start < tone.start + seconds) seconds = next.start - tone.start;
+    }
     assert.ok(Math.abs(tone.stop - tone.start - seconds) < 1e-6, `${context}: its length`);
     assert.equal(tone.type, 'square', context);
     if (wanted.beep) {
@@ -496,12 +501,26 @@ describe('a browser that fails the page', () => {
 });
 
 describe('a page waiting for a key', () => {
-  it('runs no timer, interval, animation frame or idle callback', () =>
-    withPage({ init: [recordScheduling] }, async (page) => {
+  it('runs no timer, interval, animation frame or idle callback where nothing blinks', () =>
+    withPage({ init: [recordScheduling], browser: { reducedMotion: 'reduce' } }, async (page) => {
       const counts = () => page.evaluate(() => [window.__scheduled.asked.length, window.__scheduled.ran.length]);
       const waiting = await counts();
       await page.waitForTimeout(1500);
       assert.deepEqual(await counts(), waiting);
     }));
-});
 
+  it('blinks the cursor by a class changed twice a second, with no animation run every frame', () =>
+    withPage({ query: `?seed=${colourGame.seed}`, init: [recordScheduling] }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      assert.deepEqual(await page.evaluate(() => document.getAnimations().length), 0);
+      const asked = () => page.evaluate(() => window.__scheduled.asked.length);
+      const askedBefore = await asked();
+      const seen = new Set();
+      for (let i = 0; i < 8; ++i) {
+        seen.add(await page.$eval('#cursor', (cursor) => getComputedStyle(cursor).opacity));
+        await page.waitForTimeout(200);
+      }
+      assert.deepEqual([...seen].sort(), ['0', '1'], 'the cursor turns off and on');
+      assert.equal(await asked(), askedBefore, 'a new timer for every blink');
+    }));
+});

@@ -1,8 +1,8 @@
 // The page side of the program, put in front of the program's own script at build time. It draws
 // the 80 x 25 screen the program sends as rows of real text, hands keys to the program's one
 // asynchronous wait, plays its tones through WebAudio and keeps its files in the browser's
-// storage. Between a key wait and the next key nothing of it runs: no timer, no polling, no
-// animation frame; blinking is a CSS animation.
+// storage. Between a key wait and the next key nothing of it runs but the blink: no polling, no
+// animation frame, and while anything blinks one class change every half second.
 //
 // emscripten's script optimiser of this version drops destructuring declarations it believes
 // unused: write plain assignments.
@@ -76,6 +76,8 @@ var capPage = (() => {
   // Two numbers a cell, its character and its colours, as the program last sent them.
   const shownCells = new Uint16Array(rows * columns * 2);
   const rowTexts = new Array(rows).fill(' '.repeat(columns));
+  // Whether each row holds blinking text.
+  const rowBlinks = new Array(rows).fill(false);
   const cursor = { row: 1, column: 1, shown: false };
   let presented = false;
 
@@ -85,6 +87,7 @@ var capPage = (() => {
     const fragment = document.createDocumentFragment();
     const base = r * columns * 2;
     let text = '';
+    let blinks = false;
     for (let start = 0; start < columns;) {
       const attribute = cells[base + start * 2 + 1];
       let end = start;
@@ -96,6 +99,7 @@ var capPage = (() => {
       const span = document.createElement('span');
       span.className = `f${attribute & 15} b${(attribute >> 4) & 7}`;
       if (attribute & 0x80) {
+        blinks = true;
         const inner = document.createElement('span');
         inner.className = 'blink';
         inner.textContent = run;
@@ -109,6 +113,7 @@ var capPage = (() => {
     }
     rowElements[r].replaceChildren(fragment);
     rowTexts[r] = text;
+    rowBlinks[r] = blinks;
   }
 
   // The program sends only the cells that changed, three numbers each: the place (0 to 1999),
@@ -131,11 +136,32 @@ var capPage = (() => {
     cursorElement.style.setProperty('--column', String(cursorColumn - 1));
     const under = (cursorRow - 1) * columns + (cursorColumn - 1);
     cursorElement.className = `f${shownCells[under * 2 + 1] & 15}`;
+    updateBlinking();
     if (!presented) {
       presented = true;
       performance.mark('first-screen');
     }
   }
+
+  // The PC blinks the text, not its background, and the cursor. Both turn off and on together by
+  // one class on the screen every half period, and only while something blinks: an animation
+  // would have the browser draw a frame sixty times a second to show two changes. Where the
+  // system asks for reduced motion nothing blinks.
+  const blinkHalfPeriodMs = 530;
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  let blinkTimer = null;
+
+  function updateBlinking() {
+    const blinking = !reducedMotion.matches && (cursor.shown || rowBlinks.includes(true));
+    if (blinking && blinkTimer === null) {
+      blinkTimer = setInterval(() => screenElement.classList.toggle('blink-off'), blinkHalfPeriodMs);
+    } else if (!blinking && blinkTimer !== null) {
+      clearInterval(blinkTimer);
+      blinkTimer = null;
+      screenElement.classList.remove('blink-off');
+    }
+  }
+  reducedMotion.addEventListener('change', updateBlinking);
 
   // The largest whole cell, in the screen's own pixels, that lets the screen and the page's
   // controls fit the window.
