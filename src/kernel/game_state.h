@@ -62,19 +62,6 @@ struct GameState {
     int lastEventRow = 0;
 };
 
-// The running total of a category's market values.
-inline float& categoryTotal(GameState& s, Category category) {
-    switch (category) {
-        case Category::RealEstate:
-            return s.realEstateValue;
-        case Category::StocksAndBonds:
-            return s.stocksValue;
-        case Category::OilAndGas:
-            break;
-    }
-    return s.oilGasValue;
-}
-
 // Net worth as every transaction recomputes it: cash and holdings less debt.
 inline void recomputeNetWorth(GameState& s) {
     s.netWorth = s.cash + s.realEstateValue + s.stocksValue - s.debt + s.oilGasValue;

@@ -2,14 +2,9 @@
 
 #include <string>
 
+#include "kernel/category.h"
+
 namespace cap {
-
-enum class Category : int { RealEstate = 1, StocksAndBonds = 2, OilAndGas = 3 };
-
-// Stocks, bonds and oil and gas carry no loan and change value on a term rolled each year.
-inline bool isStockOrOilGas(Category category) {
-    return category == Category::StocksAndBonds || category == Category::OilAndGas;
-}
 
 // One of the year's three opportunities: its catalogue row and the values it was given.
 struct Offer {
@@ -30,9 +25,10 @@ struct Offer {
     int year = 0;
 };
 
-// The cash an offer takes at purchase: a property its down payment, anything else its price.
+// The cash an offer takes at purchase: one bought with a loan its down payment, anything else
+// its price.
 inline float costOf(const Offer& offer) {
-    return offer.category == Category::RealEstate ? offer.cashRequired : offer.price;
+    return isStockLike(offer.category) ? offer.price : offer.cashRequired;
 }
 
 }  // namespace cap

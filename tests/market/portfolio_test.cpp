@@ -156,8 +156,20 @@ TEST(RealEstateLiquidity, RedrawsZeroAfterAReseed) {
         test::ScriptedRandom random;
         for (const int d : c.draws)
             random.whole(d, 4);
-        EXPECT_EQ(rollRealEstateLiquidity(random), c.liquidity);
+        EXPECT_EQ(rollYearEndLiquidity(Category::RealEstate, random), c.liquidity);
         EXPECT_EQ(random.log(), c.log);
+    }
+}
+
+// Stocks and bonds, and oil and gas, take their one liquidity without touching the random source,
+// whose rolls the rest of the year end depends on.
+TEST(YearEndLiquidity, OneLiquidityIsGivenWithoutARoll) {
+    const std::pair<Category, float> cases[] = {{Category::StocksAndBonds, 97},
+                                                {Category::OilAndGas, 80}};
+    for (const auto& [category, liquidity] : cases) {
+        test::ScriptedRandom random;
+        EXPECT_EQ(rollYearEndLiquidity(category, random), liquidity);
+        EXPECT_EQ(random.log(), "");
     }
 }
 

@@ -34,7 +34,7 @@ void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
                                            static_cast<double>(h.pricePaid) * e.primeRate / 100);
         return;
     }
-    if (isStockOrOilGas(h.category))
+    if (isStockLike(h.category))
         h.term = static_cast<float>(1 + rollBelow(random, longestYearlySpread));
 
     const double value = h.marketValue;
@@ -49,7 +49,7 @@ void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
 
 void driftRiskSizes(Portfolio& portfolio, int row, const EconomyState& e, Random& random) {
     Holding h = portfolio.load(row);
-    if (!isStockOrOilGas(h.category) || isBond(h)) return;
+    if (!isStockLike(h.category) || isBond(h)) return;
 
     enum class Drift { Expansion, Recession, Depression };
     Drift drift = Drift::Expansion;

@@ -48,20 +48,10 @@ YearEnd runYearEnd(Game& game) {
             serviceLoan(h, s.year);
             totalNcf += h.ncf;
             categoryTotal(s, h.category) += h.marketValue;
-            switch (h.category) {
-                case Category::RealEstate:
-                    h.liquidity = rollRealEstateLiquidity(game.random);
-                    break;
-                case Category::StocksAndBonds:
-                    h.liquidity = stocksLiquidity;
-                    break;
-                case Category::OilAndGas:
-                    h.liquidity = oilGasLiquidity;
-                    break;
-            }
+            h.liquidity = rollYearEndLiquidity(h.category, game.random);
             game.portfolio.store(row, h);
             s.debt += h.debt;
-            if (isStockOrOilGas(h.category))
+            if (isStockLike(h.category))
                 driftRiskSizes(game.portfolio, row, s.economy, game.random);
         }
         // With holdings, a negative balance is charged the money-market rate as well.
@@ -77,7 +67,7 @@ YearEnd runYearEnd(Game& game) {
 }
 
 void serviceLoan(Holding& h, int year) {
-    if (h.term == 0 || isStockOrOilGas(h.category)) return;
+    if (h.term == 0 || isStockLike(h.category)) return;
     const int paymentsMade = year - static_cast<int>(h.yearBought);
     h.debt = loanBalance(h.pricePaid - h.downPayment, h.interestRate, h.term, paymentsMade);
 }

@@ -6,11 +6,6 @@ namespace cap {
 
 class Game;
 
-// The liquidities the year end gives stocks and bonds, and oil and gas, every year (real estate
-// rolls its own: realEstateLiquidities).
-inline constexpr float stocksLiquidity = 97;
-inline constexpr float oilGasLiquidity = 80;
-
 enum class YearEnd { Settled, Bankrupt };
 
 // The year-end accounting: the year advances, holdings are revalued and serviced, totals are

@@ -42,13 +42,15 @@ void removeHolding(Game& game, int row) {
     s.holdingCount = count - 1;
 }
 
-float rollRealEstateLiquidity(Random& random) {
+float rollYearEndLiquidity(Category category, Random& random) {
+    const CategoryFacts& facts = factsOf(category);
+    if (facts.liquidityCount == 1) return facts.liquidities[0];
     random.reseedFromClock();
     // A roll from 0 to their count, rolled again while 0, picks each of them alike.
     int d = 0;
     while (d == 0)
-        d = rollBelow(random, static_cast<int>(realEstateLiquidities.size()) + 1);
-    return realEstateLiquidities[static_cast<std::size_t>(d - 1)];
+        d = rollBelow(random, static_cast<int>(facts.liquidityCount) + 1);
+    return facts.liquidities[static_cast<std::size_t>(d - 1)];
 }
 
 }  // namespace cap

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include "kernel/category.h"
 
 namespace cap {
 
@@ -16,10 +16,9 @@ void removeHolding(Game& game, int row);
 // The percent of the market value a sale realises. Until its first year end every holding
 // has the same; from then on the year end gives each the liquidity of its category.
 inline constexpr float purchaseLiquidity = 93;
-// The liquidities a real-estate holding may get at a year end, each as likely as the others.
-inline constexpr std::array<float, 3> realEstateLiquidities{94, 90, 85};
 
-// The liquidity a real-estate holding gets at a year end: one of realEstateLiquidities.
-float rollRealEstateLiquidity(Random& random);
+// The liquidity a holding of the category gets at a year end: its one liquidity, or one rolled
+// among its several.
+float rollYearEndLiquidity(Category category, Random& random);
 
 }  // namespace cap

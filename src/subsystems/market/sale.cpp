@@ -51,18 +51,6 @@ Selection selectAndSell(Game& game) {
     }
 }
 
-std::string_view categoryPattern(Category category) {
-    switch (category) {
-        case Category::RealEstate:
-            return "REAL ESTATE.........................$";
-        case Category::StocksAndBonds:
-            return "STOCKS..............................$";
-        case Category::OilAndGas:
-            return "OIL.................................$";
-    }
-    return "REAL ESTATE.........................$";
-}
-
 void showSummary(Game& game, const Holding& sold, float salePrice, float saleProceeds) {
     Screen& screen = game.screen;
     useColours(game, Role::SaleHeading);
@@ -74,7 +62,8 @@ void showSummary(Game& game, const Holding& sold, float salePrice, float salePro
     screen.write(14, 17, "CASH................................$" + signedAmountField(saleProceeds));
     screen.write(15, 17, "DEBT................................$" + signedAmountField(-sold.debt));
     screen.write(
-        16, 17, std::string(categoryPattern(sold.category)) + signedAmountField(-sold.marketValue));
+        16, 17,
+        std::string(factsOf(sold.category).saleLabel) + signedAmountField(-sold.marketValue));
     useColours(game, Role::SaleText);
 }
 
