@@ -80,6 +80,7 @@ GameEnd playYears(Game& game) {
     GameState& s = game.state;
     // Year 1 begins at its menu; every later year with its year end.
     for (;;) {
+        game.yearOffers = YearOffers{};
         while (runYearMenu(game) == MenuExit::Review) {
             showStatusHeader(game);
             if (openReview(game) == ReviewEnd::Bankrupt) return GameEnd::Bankrupt;

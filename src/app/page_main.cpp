@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/cycle.h"
+#include "app/screen_reading.h"
 #include "kernel/game.h"
 #include "platform/screen.h"
 #include "platform/system_services.h"
@@ -48,11 +49,17 @@ int main(int argc, char** argv) {
     // The program's whole life is in here: the page keeps calling back into these objects.
     cap::Screen screen;
     cap::web::Page page(screen);
+    cap::ScreenReader reader;
+    page.setReading(
+        [&reader](const cap::Screen& shown, std::string_view outcome, std::string_view chart) {
+            const cap::ScreenReader::Words words = reader.read(shown, outcome, chart);
+            return cap::web::Page::Spoken{words.now, words.whole, words.newScreen};
+        });
     cap::web::PageKeyboard keyboard(page);
     cap::web::PageClock clock(page);
     const std::unique_ptr<cap::Speaker> speaker = cap::web::openPageSpeaker(page);
     cap::GameRandom random(clock, seed.value);
-    auto game = std::make_unique<cap::Game>(screen, keyboard, *speaker, clock, random);
+    auto game = std::make_unique<cap::Game>(screen, keyboard, *speaker, clock, random, page);
 
     cap::web::BlobStore storage("SCARE");
     storage.offerOnPage(cap::StoredScores::holdsTable);

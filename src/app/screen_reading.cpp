@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <regex>
 #include <set>
 
 #include "platform/cp437.h"
@@ -59,15 +58,90 @@ bool allLetters(std::string_view token) {
                        [](unsigned char c) { return std::isalpha(c) || c == '!'; });
 }
 
+// Leaders of three dots or more become ", "; runs of * and of two or more $, -, +, _ or =
+// (logos, frames, rules) become a blank.
+std::string withoutDrawing(std::string_view row) {
+    std::string text;
+    std::size_t i = 0;
+    const auto runEnd = [&row](std::size_t from, std::string_view of) {
+        while (from < row.size() && of.find(row[from]) != std::string_view::npos)
+            ++from;
+        return from;
+    };
+    while (i < row.size()) {
+        const char c = row[i];
+        std::size_t end = i + 1;
+        if (c == '.') {
+            end = runEnd(i, ".");
+            if (end - i >= 3) {
+                while (text.ends_with(' '))
+                    text.pop_back();
+                text += ", ";
+                i = runEnd(end, " ");
+                continue;
+            }
+        } else if (c == '*') {
+            end = runEnd(i, "*");
+            text += ' ';
+            i = end;
+            continue;
+        } else if (c == '$') {
+            end = runEnd(i, "$");
+        } else if (std::string_view("-+_=").find(c) != std::string_view::npos) {
+            end = runEnd(i, "-+_=");
+        }
+        if (end - i >= 2 && c != '.') {
+            text += ' ';
+        } else {
+            text.append(row.substr(i, end - i));
+        }
+        i = end;
+    }
+    return text;
+}
+
+// A word spelt out letter by letter: G-A-M-E.
+bool spelt(std::string_view token) {
+    if (token.size() < 3 || token.size() % 2 == 0) return false;
+    for (std::size_t i = 0; i < token.size(); ++i) {
+        const bool letter = std::isupper(static_cast<unsigned char>(token[i])) != 0;
+        if (i % 2 == 0 ? !letter : token[i] != '-') return false;
+    }
+    return true;
+}
+
+// The words of a text, split at blanks.
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto start = text.find_first_not_of(' ', at);
+        if (start == std::string_view::npos) break;
+        auto end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        words.emplace_back(text.substr(start, end - start));
+        at = end;
+    }
+    return words;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 // A row's text without its decoration: runs of $, *, - and _ that draw logos, frames and rules
 // go; leaders of dots become a comma; a word spelt out letter by letter (G-A-M-E) is joined; a
 // long word repeated along the row (a banner) is said once; "$ 4300" is "$4300" and "50 %" is
 // "50%".
 std::string tidy(std::string_view row) {
-    static const std::regex leaders(R"( *\.{3,} *)");
-    static const std::regex runs(R"(\*+|\${2,}|[-+_=]{2,}[-+_=]*)");
-    std::string text = std::regex_replace(std::string(row), leaders, ", ");
-    text = std::regex_replace(text, runs, " ");
+    const std::string text = withoutDrawing(row);
 
     static const std::set<std::string_view> kept{"$", "?", "!", "!!", "%", ":", "=", "(", ")", "&"};
     std::vector<std::string> tokens;
@@ -80,8 +154,7 @@ std::string tidy(std::string_view row) {
         if (end == std::string::npos) end = text.size();
         std::string token = text.substr(start, end - start);
         at = end;
-        static const std::regex spelt("[A-Z](-[A-Z])+");
-        if (token.size() >= 3 && std::regex_match(token, spelt)) {
+        if (spelt(token)) {
             std::erase(token, '-');
         }
         if (!hasAlnum(token) && !kept.contains(token) && token != ",") continue;
@@ -129,11 +202,7 @@ bool readHeader(const Rows& raw, int row, std::vector<Item>& items, std::array<b
         labels.find("REAL ESTATE") == std::string::npos ||
         labels.find("NET WORTH") == std::string::npos)
         return false;
-    static const std::regex figure(R"(-?[0-9][0-9.E+-]*)");
-    const std::string& values = raw[static_cast<std::size_t>(row + 1)];
-    std::vector<std::string> figures;
-    for (std::sregex_iterator it(values.begin(), values.end(), figure), end; it != end; ++it)
-        figures.push_back(it->str());
+    const std::vector<std::string> figures = wordsOf(raw[static_cast<std::size_t>(row + 1)]);
     static constexpr std::array<std::string_view, 6> names{
         "CASH", "REAL ESTATE", "STOCKS AND BONDS", "OIL AND GAS", "DEBT", "NET WORTH"};
     if (figures.size() != names.size()) return false;
@@ -147,13 +216,27 @@ bool readHeader(const Rows& raw, int row, std::vector<Item>& items, std::array<b
 
 // The economy's line at the foot of the screen, its abbreviations said in full.
 bool readEconomy(const std::string& raw, std::vector<Item>& items) {
-    static const std::regex line(
-        R"(\s*ECON CLMT:\s*(.*?)\s+CERT:\s*(\S+)\s*%\s+PRIME:\s*(\S+)\s*%\s+MNY MKT:\s*(\S+)\s*%\s*)");
-    std::smatch m;
-    if (!std::regex_match(raw, m, line)) return false;
-    items.push_back({Screen::rows, "ECONOMIC CLIMATE " + m[1].str() + ", CERTAINTY " + m[2].str() +
-                                       "%, PRIME RATE " + m[3].str() + "%, MONEY MARKET " +
-                                       m[4].str() + "%."});
+    static constexpr std::array<std::string_view, 4> labels{
+        "ECON CLMT:", "CERT:", "PRIME:", "MNY MKT:"};
+    std::array<std::size_t, 5> at{};
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        at[i] = raw.find(labels[i], i == 0 ? 0 : at[i - 1]);
+        if (at[i] == std::string::npos) return false;
+    }
+    at[4] = raw.size();
+    std::array<std::string, 4> values;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::size_t from = at[i] + labels[i].size();
+        values[i] = trimmed(std::string_view(raw).substr(from, at[i + 1] - from));
+        if (i > 0) {
+            // A rate and its "%".
+            if (!values[i].ends_with('%')) return false;
+            values[i] = trimmed(std::string_view(values[i]).substr(0, values[i].size() - 1));
+        }
+    }
+    items.push_back({Screen::rows, "ECONOMIC CLIMATE " + values[0] + ", CERTAINTY " + values[1] +
+                                       "%, PRIME RATE " + values[2] + "%, MONEY MARKET " +
+                                       values[3] + "%."});
     return true;
 }
 
@@ -165,10 +248,13 @@ std::string field(const std::string& raw, int from, int to) {
 
 // "54(56)" as the risk line of the year menu says it.
 std::string riskWords(const std::string& chance) {
-    static const std::regex pair(R"(\s*(\d+)\s*\(\s*(\d+)\s*\)\s*)");
-    std::smatch m;
-    if (!std::regex_match(chance, m, pair)) return chance;
-    return m[1].str() + "% by " + m[2].str() + "%";
+    const auto open = chance.find('(');
+    const auto close = chance.find(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return chance;
+    const std::string up = trimmed(std::string_view(chance).substr(0, open));
+    const std::string by = trimmed(std::string_view(chance).substr(open + 1, close - open - 1));
+    if (!allDigits(up) || !allDigits(by)) return chance;
+    return up + "% by " + by + "%";
 }
 
 // The review's listing: each holding with its columns named.
@@ -191,6 +277,21 @@ bool readListing(const Rows& raw, int row, int stop, std::vector<Item>& items,
                                 riskWords(field(line, 71, 81)) + "."});
     }
     return true;
+}
+
+// The menu's risk figures come before their labels ("RISK: 54 UP 56 AP 11 DWN 90 DEP"): said
+// as the review says them.
+std::string menuRisk(const std::string& text) {
+    const auto at = text.find("RISK: ");
+    if (at == std::string::npos) return text;
+    const std::vector<std::string> words = wordsOf(std::string_view(text).substr(at + 6));
+    static constexpr std::array<std::string_view, 4> labels{"UP", "AP", "DWN", "DEP"};
+    if (words.size() != 8) return text;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!allDigits(words[2 * i]) || words[2 * i + 1] != labels[i]) return text;
+    }
+    return text.substr(0, at) + "RISK: UP " + words[0] + "% by " + words[2] + "%, DOWN " +
+           words[4] + "% by " + words[6] + "%";
 }
 
 // The year menu marks a bought offer only by the colour of its number: the number of an offer
@@ -270,9 +371,7 @@ ScreenSentences readScreen(const Screen& screen, std::string_view chart) {
             continue;
         }
         // The menu's risk figures come before their labels: said as the review says them.
-        static const std::regex risk(R"(RISK: (\d+) UP (\d+) AP (\d+) DWN (\d+) DEP)");
-        const std::string text =
-            std::regex_replace(tidy(line), risk, "RISK: UP $1% by $2%, DOWN $3% by $4%");
+        const std::string text = menuRisk(tidy(line));
         if (text.empty()) continue;
         // A row that goes on from the one above (a paragraph, an offer's three lines) joins it.
         const bool leaders = line.find("...") != std::string::npos;

@@ -34,6 +34,8 @@ class Game {
 
     GameState state;
     Portfolio portfolio;
+    // Not the ledger: the menu's offers of the year under way.
+    YearOffers yearOffers;
 };
 
 }  // namespace cap

@@ -3,15 +3,14 @@
 #include <array>
 #include <string>
 
+#include "kernel/climate.h"
 #include "kernel/offer.h"
 
 namespace cap {
 
 // The climate, its certainty and the two rates of the current year.
 struct EconomyState {
-    int econCode = 3;  // 1, 3, 5, 7 or 9
-    std::string climateName = "EQUILIBRIUM";
-    float climateFactor = 1.05f;
+    int econCode = 3;      // 1, 3, 5, 7 or 9: the climate's name and factor follow from it
     float certainty = 50;  // percent, 1 to 99
     float primeRate = 8.8f;
     std::string primeText = " 8.8";
@@ -48,12 +47,6 @@ struct GameState {
     // Milestones.
     bool selfEmployed = false;
     bool millionReached = false;
-
-    // Year menu; the arrays are indexed by menu position, 1 to 3.
-    bool offersStarted = false;
-    std::array<int, 4> boughtOffer{};
-    int redisplayOffers = 0;
-    std::array<Offer, 4> offers{};
 
     // Portfolio.
     int holdingCount = 0;

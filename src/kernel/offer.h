@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "kernel/category.h"
@@ -30,5 +32,21 @@ struct Offer {
 inline float costOf(const Offer& offer) {
     return isStockLike(offer.category) ? offer.price : offer.cashRequired;
 }
+
+// The year menu's three offers and which of them were bought: rolled at the year's first menu
+// and kept through its reviews. The cycle starts a fresh one every year.
+struct YearOffers {
+    std::array<Offer, 3> offers{};
+    std::array<bool, 3> bought{};
+    bool rolled = false;
+
+    // Menu positions run from 1 to 3.
+    Offer& at(int position) { return offers.at(static_cast<std::size_t>(position - 1)); }
+    const Offer& at(int position) const {
+        return offers.at(static_cast<std::size_t>(position - 1));
+    }
+    bool isBought(int position) const { return bought.at(static_cast<std::size_t>(position - 1)); }
+    bool allBought() const { return bought[0] && bought[1] && bought[2]; }
+};
 
 }  // namespace cap

@@ -14,7 +14,7 @@ namespace {
 void writeEconomyLine(const Game& game) {
     const EconomyState& e = game.state.economy;
     Screen& screen = game.screen;
-    screen.write(25, 3, "ECON CLMT: " + e.climateName);
+    screen.write(25, 3, "ECON CLMT: " + std::string(climateOf(e.econCode).name));
     screen.write(25, 29, " CERT:" + formatNumber(e.certainty) + "%");
     screen.write(25, 46, "PRIME:" + e.primeText + " %");
     screen.write(25, 64, "MNY MKT:" + e.moneyMarketText + " %");

@@ -54,10 +54,7 @@ Holding apartment(float value, float loan, float ncf = 0) {
 
 class YearEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        t.state.year = 1;
-        t.state.offersStarted = true;
-    }
+    void SetUp() override { t.state.year = 1; }
     void add(const Holding& h) { test::listHolding(t, h); }
     TestGame t;
 };
@@ -108,7 +105,6 @@ TEST_F(YearEnd, WithoutHoldingsNothingIsDrawnAndTheTotalsStay) {
     EXPECT_FLOAT_EQ(t.state.debt, 44);
     EXPECT_FLOAT_EQ(t.state.cash, 1000 + 5000 + 76);
     EXPECT_FLOAT_EQ(t.state.netWorth, 6076 + 111 + 222 + 333 - 44);
-    EXPECT_FALSE(t.state.offersStarted);
 }
 
 TEST_F(YearEnd, RebuildsTotalsDebtAndLiquidityFromTheHoldings) {
@@ -215,10 +211,8 @@ TEST_F(YearEnd, ANetWorthBelowZeroIsBankruptcyAndZeroCarriesOn) {
     TestGame g;
     g.state.cash = -6000;
     g.state.realEstateValue = 1000;
-    g.state.offersStarted = true;
     EXPECT_EQ(runYearEnd(g.game), cap::YearEnd::Settled);
     EXPECT_FLOAT_EQ(g.state.netWorth, 0);
-    EXPECT_FALSE(g.state.offersStarted);
 }
 
 class ProgressDisplay : public ::testing::TestWithParam<bool> {};

@@ -64,10 +64,6 @@ void playSomeYears(Game& game) {
     s.colorMonitor = true;
     s.selfEmployed = true;
     s.millionReached = true;
-    s.offersStarted = true;
-    s.boughtOffer[2] = 1;
-    s.redisplayOffers = 1;
-    s.offers[1].cashRequired = 25000;
     s.holdingCount = 1;
     s.lastEventRow = 17;
     Holding h;
@@ -89,7 +85,7 @@ void expectFreshGame(const Game& game) {
     EXPECT_EQ(s.stocksValue, 0.0f);
     EXPECT_EQ(s.oilGasValue, 0.0f);
     EXPECT_EQ(s.economy.econCode, 3);
-    EXPECT_EQ(s.economy.climateName, "EQUILIBRIUM");
+    EXPECT_STREQ(climateOf(s.economy.econCode).name, "EQUILIBRIUM");
     EXPECT_EQ(s.economy.certainty, 50.0f);
     EXPECT_EQ(s.economy.primeText, " 8.8");
     EXPECT_EQ(s.economy.moneyMarketText, " 7.6");
@@ -98,10 +94,6 @@ void expectFreshGame(const Game& game) {
     EXPECT_FALSE(s.largeChartScale);
     EXPECT_FALSE(s.selfEmployed);
     EXPECT_FALSE(s.millionReached);
-    EXPECT_FALSE(s.offersStarted);
-    EXPECT_EQ(s.boughtOffer, fresh.boughtOffer);
-    EXPECT_EQ(s.redisplayOffers, 0);
-    EXPECT_EQ(s.offers[1].cashRequired, 0.0f);
     EXPECT_EQ(s.holdingCount, 0);
     EXPECT_EQ(s.lastEventRow, 0);
     const Holding row = game.portfolio.load(1);

@@ -65,8 +65,8 @@ TEST_P(ClimateChange, MovesAlongTheCycleWithItsReseeds) {
 
     const EconomyState& e = t.state.economy;
     EXPECT_EQ(e.econCode, c.toCode);
-    EXPECT_EQ(e.climateName, c.toName);
-    EXPECT_FLOAT_EQ(e.climateFactor, c.toFactor);
+    EXPECT_STREQ(climateOf(e.econCode).name, c.toName);
+    EXPECT_FLOAT_EQ(climateOf(e.econCode).factor, c.toFactor);
     EXPECT_FLOAT_EQ(e.certainty, 60);
     EXPECT_EQ(t.random.log(), changes ? "RuRuRuuu" : "RuRuuu");
     EXPECT_EQ(t.random.remaining(), 0u);

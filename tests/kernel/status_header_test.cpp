@@ -205,7 +205,7 @@ TEST(StatusHeader, EconomyLineAndYearLine) {
 
 TEST(StatusHeader, EconomyLineFollowsTheEconomy) {
     test::TestGame t;
-    t.state.economy.climateName = "RECESSION";
+    t.state.economy.econCode = 5;  // RECESSION
     t.state.economy.certainty = 7;
     t.state.economy.primeText = " 13.4";
     t.state.economy.moneyMarketText = " 11";

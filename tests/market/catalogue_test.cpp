@@ -26,7 +26,7 @@ struct DrawCase {
     const char* name;
 };
 
-TEST(DrawOffer, CategoryAndRowFollowTheTwoDraws) {
+TEST(RollOffer, CategoryAndRowFollowTheTwoDraws) {
     const DrawCase cases[] = {
         {0, 1, Category::RealEstate, 1, "CONDO"},
         {1, 9, Category::RealEstate, 9, "STRIP MALL"},
@@ -42,7 +42,7 @@ TEST(DrawOffer, CategoryAndRowFollowTheTwoDraws) {
         t.state.year = 12;
         test::queueOfferChoice(t.random, c.categoryDraw, c.rowDraw);
         rollOffer(t.game, 2);
-        const Offer& o = t.state.offers[2];
+        const Offer& o = t.game.yearOffers.at(2);
         EXPECT_EQ(o.category, c.category);
         EXPECT_EQ(o.row, c.row);
         EXPECT_EQ(o.name, c.name);
@@ -57,15 +57,15 @@ TEST(DrawOffer, CategoryAndRowFollowTheTwoDraws) {
     }
 }
 
-TEST(DrawOffer, LeavesTheOtherPositionsAlone) {
+TEST(RollOffer, LeavesTheOtherPositionsAlone) {
     TestGame t;
-    t.state.offers[1].name = "KEEP";
-    t.state.offers[3].name = "KEEP TOO";
+    t.game.yearOffers.at(1).name = "KEEP";
+    t.game.yearOffers.at(3).name = "KEEP TOO";
     test::queueOfferChoice(t.random, 4, 3);
     rollOffer(t.game, 2);
-    EXPECT_EQ(t.state.offers[1].name, "KEEP");
-    EXPECT_EQ(t.state.offers[2].name, "IBM STOCK");
-    EXPECT_EQ(t.state.offers[3].name, "KEEP TOO");
+    EXPECT_EQ(t.game.yearOffers.at(1).name, "KEEP");
+    EXPECT_EQ(t.game.yearOffers.at(2).name, "IBM STOCK");
+    EXPECT_EQ(t.game.yearOffers.at(3).name, "KEEP TOO");
 }
 
 // ---- Every row's pieces, through its sentence ----------------------------------------------
@@ -238,7 +238,7 @@ TEST(WrapOfferSentence, FollowsTheBreakRulesOnAnyText) {
 TEST(ShowOffer, WritesItsLinesFromColumn13InTheCallersColours) {
     TestGame t;
     t.useColour(true);
-    t.state.offers[2] = securityOffer(Category::StocksAndBonds, 3, 23456, 1012);
+    t.game.yearOffers.at(2) = securityOffer(Category::StocksAndBonds, 3, 23456, 1012);
     // The third row already holds something: an empty line must leave it alone.
     t.screen.write(11, 1, std::string(80, '#'));
     t.screen.setColours(14, 1, 1);

@@ -24,7 +24,7 @@ Offer valueEstate(TestGame& t, const char* name, const EstateDraws& draws) {
     o.name = name;
     o.row = test::catalogueRowNamed(o.category, name);
     test::queueEstate(t.random, draws, t.state.year <= 10);
-    valueRealEstate(t.game, o);
+    valueRealEstate(t.random, t.state.year, t.state.economy.primeRate, o);
     EXPECT_EQ(t.random.remaining(), 0u) << "not every scripted draw was used";
     return o;
 }
@@ -36,7 +36,7 @@ Offer valueSecurityNamed(TestGame& t, const char* name, const SecurityDraws& dra
     o.name = name;
     o.row = test::catalogueRowNamed(o.category, name);
     test::queueSecurity(t.random, draws);
-    valueSecurity(t.game, o);
+    valueSecurity(t.random, t.state.economy.primeRate, o);
     EXPECT_EQ(t.random.remaining(), 0u) << "not every scripted draw was used";
     return o;
 }
@@ -268,7 +268,7 @@ TEST(ValueSecurity, PriceIsValueAndCashWithoutLoan) {
         SecurityDraws d;
         d.marketValue = value;
         test::queueSecurity(t.random, d);
-        valueSecurity(t.game, o);
+        valueSecurity(t.random, t.state.economy.primeRate, o);
         EXPECT_EQ(t.random.log(), "uuRuuuu");
         EXPECT_EQ(o.marketValue, static_cast<float>(value));
         EXPECT_EQ(o.price, o.marketValue);

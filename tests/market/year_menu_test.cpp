@@ -42,23 +42,23 @@ std::string paletteName(const testing::TestParamInfo<Palette>& info) {
 }
 
 // The three offers the purchase tests work with: a triplex, a stock and an oil partnership.
-void presetOffers(GameState& s) {
+void presetOffers(Game& game) {
+    YearOffers& s = game.yearOffers;
     // A loan of 63,000.
-    Offer& estate = s.offers[1] = test::estateOffer(3, 70000, 70000, 7000, 500, 10.8f, 20);
+    Offer& estate = s.at(1) = test::estateOffer(3, 70000, 70000, 7000, 500, 10.8f, 20);
     estate.name = "TRIPLEX";
     test::giveUsualRisk(estate);
 
-    Offer& stock = s.offers[2] = test::securityOffer(Category::StocksAndBonds, 3, 23456, 1012);
+    Offer& stock = s.at(2) = test::securityOffer(Category::StocksAndBonds, 3, 23456, 1012);
     stock.name = "IBM STOCK";
     stock.upChance = 12, stock.upRate = 34, stock.downChance = 21, stock.downRate = 43;
 
-    Offer& oil = s.offers[3] = test::securityOffer(Category::OilAndGas, 3, 12000, 0);
+    Offer& oil = s.at(3) = test::securityOffer(Category::OilAndGas, 3, 12000, 0);
     oil.name = "OIL";
     oil.upChance = 40, oil.upRate = 20, oil.downChance = 10, oil.downRate = 50;
 
     // As when the menu comes back from a review: no new draws.
-    s.offersStarted = true;
-    s.redisplayOffers = 1;
+    s.rolled = true;
 }
 
 // The draws of a first start of the menu in years 1 to 10: a stock, an oil partnership and a
@@ -128,7 +128,7 @@ class YearMenu : public testing::TestWithParam<Palette> {
     // Offers the preset triplex (a down payment of 7,000) with `cash` as all the player has;
     // true when the menu returned.
     bool chooseTriplexWith(float cash) {
-        presetOffers(t.state);
+        presetOffers(t.game);
         t.state.cash = cash;
         t.state.netWorth = cash;
         t.keys.type("1\r");
@@ -139,20 +139,17 @@ class YearMenu : public testing::TestWithParam<Palette> {
 
 TEST_P(YearMenu, FirstStartDrawsAndShowsThreeOffers) {
     const Palette& p = GetParam();
-    // Markers left from last year go once the year end has cleared offersStarted.
-    t.state.offersStarted = false;
-    t.state.boughtOffer = {0, 1, 2, 3};
     const std::size_t draws = queueFirstYearOffers(t.random);
 
     EXPECT_FALSE(runMenu(t));
     const Screen& screen = t.screen;
     SCOPED_TRACE(dumpScreen(screen));
     EXPECT_EQ(t.random.drawsTaken(), draws);
-    EXPECT_TRUE(t.state.offersStarted);
-    EXPECT_EQ(t.state.boughtOffer, (std::array<int, 4>{0, 0, 0, 0}));
-    EXPECT_EQ(t.state.offers[1].name, "IBM STOCK");
-    EXPECT_EQ(t.state.offers[2].name, "OIL");
-    EXPECT_EQ(t.state.offers[3].name, "CONDO");
+    EXPECT_TRUE(t.game.yearOffers.rolled);
+    EXPECT_EQ(t.game.yearOffers.bought, (std::array<bool, 3>{false, false, false}));
+    EXPECT_EQ(t.game.yearOffers.at(1).name, "IBM STOCK");
+    EXPECT_EQ(t.game.yearOffers.at(2).name, "OIL");
+    EXPECT_EQ(t.game.yearOffers.at(3).name, "CONDO");
 
     // Balance block on rows 1 to 3, economy line on row 25.
     EXPECT_EQ(screen.text(1, 4, 4), "CASH");
@@ -164,7 +161,7 @@ TEST_P(YearMenu, FirstStartDrawsAndShowsThreeOffers) {
         const int row = 4 * n + 1;
         EXPECT_EQ(screen.text(row, 9, 3), " " + std::to_string(n) + ".");
         EXPECT_EQ(coloursAt(screen, row, 10), p.normal);
-        const auto lines = wrapOfferSentence(composeOfferSentence(t.state.offers[n]));
+        const auto lines = wrapOfferSentence(composeOfferSentence(t.game.yearOffers.at(n)));
         EXPECT_EQ(screen.text(row, 13, static_cast<int>(lines[0].size())), lines[0]);
         EXPECT_EQ(coloursAt(screen, row, 13), p.normal);
         EXPECT_EQ(screen.text(row + 1, 13, static_cast<int>(lines[1].size())), lines[1]);
@@ -191,8 +188,7 @@ TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
     EXPECT_EQ(s.debt, 63000);
     EXPECT_EQ(s.realEstateValue, 70000);
     EXPECT_EQ(s.netWorth, 7000);
-    EXPECT_EQ(s.boughtOffer[1], 1);
-    EXPECT_EQ(s.redisplayOffers, 0);
+    EXPECT_TRUE(t.game.yearOffers.isBought(1));
     EXPECT_TRUE(t.speaker.music().empty());
 
     ASSERT_EQ(s.holdingCount, 1);
@@ -222,7 +218,7 @@ TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
     EXPECT_EQ(s.debt, 0);
     EXPECT_EQ(s.realEstateValue, 0);
     EXPECT_EQ(s.holdingCount, 0);
-    EXPECT_EQ(s.boughtOffer[1], 0);
+    EXPECT_FALSE(t.game.yearOffers.isBought(1));
     EXPECT_EQ(t.speaker.music(),
               (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
     EXPECT_EQ(coloursAt(t.screen, 5, 10), p.normal);
@@ -235,7 +231,7 @@ TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
 }
 
 TEST_P(YearMenu, SecuritiesTakeTheirPriceFromCash) {
-    presetOffers(t.state);
+    presetOffers(t.game);
     t.keys.type("2\r3\r");
 
     EXPECT_FALSE(runMenu(t));
@@ -255,8 +251,8 @@ TEST_P(YearMenu, SecuritiesTakeTheirPriceFromCash) {
 }
 
 TEST_P(YearMenu, OverpricedPropertyLowersNetWorthAtOnce) {
-    presetOffers(t.state);
-    Offer& o = t.state.offers[1];
+    presetOffers(t.game);
+    Offer& o = t.game.yearOffers.at(1);
     o.price = 72000;
     o.cashRequired = 7200;
     o.loan = 64800;
@@ -268,7 +264,7 @@ TEST_P(YearMenu, OverpricedPropertyLowersNetWorthAtOnce) {
 }
 
 TEST_P(YearMenu, RefusedChoicesBeepAndChangeNothing) {
-    presetOffers(t.state);
+    presetOffers(t.game);
     // Empty while unbought offers remain; the same offer twice; empty once all are bought.
     t.keys.type("\r1\r1\r2\r3\r\r4\r");
 
@@ -280,7 +276,6 @@ TEST_P(YearMenu, RefusedChoicesBeepAndChangeNothing) {
                                   "Bought offer 2", "Bought offer 3", "Not a choice"}));
     EXPECT_EQ(t.state.holdingCount, 3);
     EXPECT_EQ(t.state.cash, 105000 - 7000 - 23456 - 12000);
-    EXPECT_EQ(t.state.redisplayOffers, 0);
 }
 
 TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
@@ -296,7 +291,6 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
     const Screen& screen = w.t.screen;
     SCOPED_TRACE(dumpScreen(screen));
     EXPECT_EQ(w.t.random.drawsTaken(), draws);
-    EXPECT_EQ(s.redisplayOffers, 1);
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
     EXPECT_EQ(s.holdingCount, 1);
 
@@ -317,7 +311,7 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
 
 TEST_P(YearMenu, ABoughtOfferStaysBoughtAfterItsHoldingIsSold) {
     WatchedGame w(GetParam().colour);
-    presetOffers(w.game.state);
+    presetOffers(w.game);
     // Buy the stock and ask for the review, in which it is sold (the sale summary's key
     // pause); come back and try to buy it again.
     w.t.keys.type("2\r5\r");
@@ -328,7 +322,7 @@ TEST_P(YearMenu, ABoughtOfferStaysBoughtAfterItsHoldingIsSold) {
 
     EXPECT_EQ(runMenu(w.game), MenuExit::Advance) << dumpScreen(w.t.screen);
     EXPECT_EQ(w.game.state.holdingCount, 0);
-    EXPECT_EQ(w.game.state.boughtOffer[2], 2);
+    EXPECT_TRUE(w.game.yearOffers.isBought(2));
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
 }
 
@@ -349,7 +343,7 @@ TEST(YearMenuItem4, NamesTheNextYearOrTheFinalSummary) {
     for (const AdvanceCase& c : cases) {
         SCOPED_TRACE(c.year);
         TestGame t;
-        presetOffers(t.state);
+        presetOffers(t.game);
         t.state.year = c.year;
         t.keys.type("4\r");
         EXPECT_TRUE(runMenu(t));

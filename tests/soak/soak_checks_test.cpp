@@ -94,10 +94,11 @@ const AccountFault accountFaults[] = {
                      g.state.netWorthHistory[7] = std::numeric_limits<float>::quiet_NaN();
                  },
                  "netWorthHistory[7]"},
-    AccountFault{
-        "anInfiniteOffer",
-        [](test::TestGame& g) { g.state.offers[3].ncf = std::numeric_limits<float>::infinity(); },
-        "offers[3].ncf"}};
+    AccountFault{"anInfiniteOffer",
+                 [](test::TestGame& g) {
+                     g.game.yearOffers.at(3).ncf = std::numeric_limits<float>::infinity();
+                 },
+                 "offers[3].ncf"}};
 
 INSTANTIATE_TEST_SUITE_P(Faults, YearEndCheck, ::testing::ValuesIn(accountFaults),
                          [](const auto& param) { return std::string(param.param.label); });

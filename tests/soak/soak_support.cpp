@@ -172,7 +172,6 @@ std::string checkFinite(const Game& game) {
                                                     {"realEstateValue", s.realEstateValue},
                                                     {"stocksValue", s.stocksValue},
                                                     {"oilGasValue", s.oilGasValue},
-                                                    {"climateFactor", s.economy.climateFactor},
                                                     {"certainty", s.economy.certainty},
                                                     {"primeRate", s.economy.primeRate},
                                                     {"moneyMarketRate", s.economy.moneyMarketRate}};
@@ -181,8 +180,8 @@ std::string checkFinite(const Game& game) {
     for (std::size_t year = 0; year < s.netWorthHistory.size(); ++year)
         checkNumber(report, "netWorthHistory[" + std::to_string(year) + "]",
                     s.netWorthHistory[year]);
-    for (std::size_t n = 1; n < s.offers.size(); ++n)
-        checkOffer(report, "offers[" + std::to_string(n) + "]", s.offers[n]);
+    for (int n = 1; n <= 3; ++n)
+        checkOffer(report, "offers[" + std::to_string(n) + "]", game.yearOffers.at(n));
     const int rows = std::clamp(s.holdingCount, 0, Portfolio::capacity);
     for (int row = 1; row <= rows; ++row)
         checkHolding(report, "row " + std::to_string(row), game.portfolio.load(row));

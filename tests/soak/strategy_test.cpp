@@ -146,8 +146,8 @@ class StrategyKeyboard : public Keyboard {
         int choice = 0;
         double bestReturn = 0;
         for (int k = 1; k <= 3; ++k) {
-            const Offer& offer = s.offers[static_cast<std::size_t>(k)];
-            if (s.boughtOffer[static_cast<std::size_t>(k)] != 0) continue;
+            const Offer& offer = game_->yearOffers.at(k);
+            if (game_->yearOffers.isBought(k)) continue;
             const float cost = costOf(offer);
             if (s.cash - cost < style_.reserve) continue;
             if (reckless()) {

@@ -85,10 +85,10 @@ std::string AutoPlayer::answer(Prompt prompt) const {
 }
 
 int buyEverything(const Game& game) {
-    const GameState& s = game.state;
+    const YearOffers& offers = game.yearOffers;
     for (int position = 1; position <= 3; ++position) {
-        const auto index = static_cast<std::size_t>(position);
-        if (s.boughtOffer[index] == 0 && s.cash - costOf(s.offers[index]) >= 0) return position;
+        if (!offers.isBought(position) && game.state.cash - costOf(offers.at(position)) >= 0)
+            return position;
     }
     return 4;
 }

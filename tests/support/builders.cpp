@@ -59,10 +59,7 @@ Holding heldWithLoan(std::string name, Category category, float value, float liq
 }
 
 void setClimate(GameState& state, int econCode) {
-    const Climate climate = climateOf(econCode);
     state.economy.econCode = econCode;
-    state.economy.climateName = climate.name;
-    state.economy.climateFactor = climate.factor;
 }
 
 float& totalFor(GameState& state, Category category) {

@@ -147,6 +147,7 @@ class ScenarioPlayer : public Keyboard {
                 slip({Key::character('7'), Key::character('x'), Key::extended(scancode::up)});
                 const int choice = menuChoice();
                 if (choice == 4 || choice == 5) reviewFromMenu_ = choice == 5;
+                reviewedSinceChoice_ = choice == 5;
                 type(std::to_string(choice) + "\r");
                 return;
             }
@@ -200,8 +201,9 @@ class ScenarioPlayer : public Keyboard {
         const GameState& s = game_->state;
         if (s.year == style_.overreachYear && !overreached_) {
             for (int position = 1; position <= 3; ++position) {
-                const auto i = static_cast<std::size_t>(position);
-                if (s.boughtOffer[i] != 0 || s.cash - costOf(s.offers[i]) >= 0) continue;
+                const YearOffers& offers = game_->yearOffers;
+                if (offers.isBought(position) || s.cash - costOf(offers.at(position)) >= 0)
+                    continue;
                 overreached_ = true;
                 seen_.add("cash alarm at the menu");
                 return position;
@@ -209,9 +211,8 @@ class ScenarioPlayer : public Keyboard {
         }
         if (s.year >= style_.firstBuyingYear) {
             for (int position = 1; position <= 3; ++position) {
-                const auto i = static_cast<std::size_t>(position);
-                const Offer& offer = s.offers[i];
-                if (s.boughtOffer[i] != 0 || s.cash - costOf(offer) < 0) continue;
+                const Offer& offer = game_->yearOffers.at(position);
+                if (game_->yearOffers.isBought(position) || s.cash - costOf(offer) < 0) continue;
                 const bool wanted = style_.buying == Buying::Everything ||
                                     (style_.buying == Buying::Careful && offer.ncf > 0 &&
                                      offer.price <= offer.marketValue);
@@ -219,7 +220,7 @@ class ScenarioPlayer : public Keyboard {
             }
         }
         // Now and then a look at the holdings before going on.
-        if (s.holdingCount > 0 && !reviewedThisMenu(s) && (style_.reviewEveryMenu || chance(0.15)))
+        if (s.holdingCount > 0 && !reviewedSinceChoice_ && (style_.reviewEveryMenu || chance(0.15)))
             return 5;
         return 4;
     }
@@ -234,8 +235,6 @@ class ScenarioPlayer : public Keyboard {
         return item;
     }
 
-    bool reviewedThisMenu(const GameState& s) { return s.redisplayOffers > 0; }
-
     Style style_;
     std::mt19937_64 choices_;
     const Game* game_ = nullptr;
@@ -246,6 +245,9 @@ class ScenarioPlayer : public Keyboard {
     bool afterWirenote_ = false;  // the last prompt was a key pause on a WIRENOTE
     bool overreached_ = false;
     bool reviewFromMenu_ = false;  // the last way out of the menu was the review
+    // The menu's last choice was the review: the next is not another, before a purchase or the
+    // year's end.
+    bool reviewedSinceChoice_ = false;
     bool refusedWhileShort_ = false;
 };
 

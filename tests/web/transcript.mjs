@@ -44,7 +44,7 @@ export async function readTranscript(name) {
   const text = await readFile(path.join(goldenFolder, name), 'utf8');
   const [header, body] = text.split('\n---\n');
   assert.ok(body !== undefined, `${name}: not a transcript`);
-  const transcript = { name, seed: null, scoresBefore: null, steps: [], sounds: [], scoresAfter: null };
+  const transcript = { name, seed: null, scoresBefore: null, steps: [], sounds: [], music: false, scoresAfter: null };
   const headerLines = header.split('\n');
   const before = headerLines.indexOf('scores before');
   if (before >= 0) transcript.scoresBefore = hexBytes(headerLines.slice(before + 1));
@@ -81,6 +81,10 @@ export async function readTranscript(name) {
     } else if (line === 'beep') {
       // A key the page keeps is never refused by the game, so it never beeps.
       if (!keptKey) transcript.sounds.push({ beep: true });
+    } else if (line.startsWith('music ')) {
+      // A music string is written down as the game passed it, not as the tones it makes: this
+      // reader cannot compare its sound yet.
+      transcript.music = true;
     } else if (line.startsWith('tone ')) {
       const [, frequency, ticks] = line.split(' ').map(Number);
       transcript.sounds.push({ frequency, seconds: ticks / ticksPerSecond });

@@ -19,6 +19,13 @@ EM_ASYNC_JS(void, capPageWait, (double untilMs, int forKey, int pressOnly),
             { await capPage.wait(untilMs, forKey !== 0, pressOnly !== 0); });
 EM_JS(int, capPageTakeKey, (int pressOnly), { return capPage.takeKey(pressOnly !== 0); });
 EM_JS(void, capPageDropKeys, (), { capPage.dropKeys(); });
+EM_JS(void, capPageSpeak,
+      (const char* status, int statusSize, const char* now, int nowSize, const char* whole,
+       int wholeSize),
+      {
+          capPage.speak(UTF8ToString(status, statusSize), UTF8ToString(now, nowSize),
+                        UTF8ToString(whole, wholeSize));
+      });
 EM_JS(double, capPageNow, (), { return performance.now(); });
 EM_JS(void, capPageFail, (const char* text, int size),
       { capPage.fail(UTF8ToString(text, size)); });
@@ -72,11 +79,36 @@ void Page::waitUntil(double seconds) {
         capPageWait(seconds * 1000.0, 0, 0);
 }
 
+void Page::outcome(std::string_view words) {
+    if (!outcomes_.empty()) outcomes_ += ". ";
+    outcomes_ += words;
+}
+
+void Page::speak() {
+    Spoken spoken{outcomes_, {}, false};
+    if (reading_) spoken = reading_(screen_, outcomes_, chart_);
+    // The status line keeps the last outcome until another comes or the screen is a new one.
+    if (!outcomes_.empty()) {
+        status_ = outcomes_;
+    } else if (spoken.newScreen) {
+        status_.clear();
+    }
+    outcomes_.clear();
+    chart_.clear();
+    capPageSpeak(status_.data(), static_cast<int>(status_.size()), spoken.now.data(),
+                 static_cast<int>(spoken.now.size()), spoken.whole.data(),
+                 static_cast<int>(spoken.whole.size()));
+}
+
 Key Page::waitForKey(bool pressOnly) {
+    bool spoken = false;
     for (;;) {
         present();
         const int packed = capPageTakeKey(pressOnly ? 1 : 0);
         if (packed < 0) {
+            // Keys typed ahead are taken without a word: the player hears where they stop.
+            if (!spoken) speak();
+            spoken = true;
             capPageWait(-1, 1, pressOnly ? 1 : 0);
             continue;
         }

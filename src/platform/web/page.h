@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/commentary.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/screen_update.h"
@@ -15,9 +18,27 @@ namespace cap::web {
 // a key, a pause or a sound), as on the terminal, so the page always shows a finished screen.
 // Every wait goes through one asynchronous call into the page: the program's stack is put aside
 // and the browser runs nothing on its behalf until a key or the end of the wait comes.
-class Page {
+//
+// The page is also the game's commentary: the outcome of the last action stands in a status line
+// under the screen, and at each key wait a screen reader hears the words that the reading given
+// makes of the screen (the page knows no game, so it is told how to read one).
+class Page : public Commentary {
   public:
     explicit Page(const Screen& screen);
+
+    // What a screen reader is told at a key wait: what is new (a new screen whole), the whole
+    // screen for the page's control that reads it again, and whether the screen is a new one.
+    struct Spoken {
+        std::string now;
+        std::string whole;
+        bool newScreen = false;
+    };
+    using Reading =
+        std::function<Spoken(const Screen&, std::string_view outcome, std::string_view chart)>;
+    void setReading(Reading reading) { reading_ = std::move(reading); }
+
+    void outcome(std::string_view words) override;
+    void chart(std::string_view words) override { chart_ = words; }
 
     // Sends the screen if it changed since it was last sent.
     void present();
@@ -43,6 +64,13 @@ class Page {
     ShownScreen shown_;
     // The changed cells as the page takes them: place (0 to 1999), code point, colours.
     std::vector<std::uint16_t> changes_;
+
+    // Tells the page's status line and screen reader what is new at this key wait.
+    void speak();
+    Reading reading_;
+    std::string outcomes_;  // since the last key wait
+    std::string chart_;
+    std::string status_;
 };
 
 // Shows the line on the page in place of a program that cannot go on, such as one given an

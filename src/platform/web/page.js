@@ -39,7 +39,10 @@ var capPage = (() => {
   const element = (id) => document.getElementById(id);
   const screenElement = element('screen');
   const cursorElement = document.createElement('div');
-  const announcer = element('announcer');
+  const announcers = [...document.querySelectorAll('#speech .announcer')];
+  const statusLine = element('status');
+  const readButton = element('read-screen');
+  const lettersInput = element('letters');
   const message = element('message');
   const touchKeys = element('touch-keys');
   const controls = element('controls');
@@ -140,6 +143,7 @@ var capPage = (() => {
     if (!presented) {
       presented = true;
       performance.mark('first-screen');
+      keepForOffline();
     }
   }
 
@@ -186,7 +190,7 @@ var capPage = (() => {
     const ratio = window.devicePixelRatio || 1;
     const margin = 8;
     const gap = 6;
-    const below = controls.offsetHeight + gap + help.offsetHeight + gap +
+    const below = statusLine.offsetHeight + gap + controls.offsetHeight + gap + help.offsetHeight + gap +
       (touchKeys.hidden ? 0 : touchKeys.offsetHeight + gap);
     const width = (window.innerWidth - 2 * margin - guideWidthBeside()) * ratio;
     const height = (window.innerHeight - 2 * margin - below) * ratio;
@@ -233,10 +237,37 @@ var capPage = (() => {
     return null;
   }
 
+  // Keys that scroll the guide while it has the focus.
+  const scrollingKeys = new Set([
+    'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', ' ',
+  ]);
+
   function onKeyDown(event) {
     const target = event.target;
-    const onControl = target instanceof HTMLButtonElement || target instanceof HTMLInputElement;
-    // Enter and Space work the page's button that has the focus.
+    // Alt+R reads the whole screen again; the game never takes a key with Alt.
+    if (event.altKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyR') {
+      event.preventDefault();
+      readAgain();
+      return;
+    }
+    if (guide.contains(target)) {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        showGuide(false);
+        return;
+      }
+      // The guide scrolls; its links and close button work as links and buttons do.
+      if (scrollingKeys.has(event.key) && !event.altKey && !event.ctrlKey) return;
+    }
+    // The letters field sends what is typed in it, Enter too, to the game.
+    if (target === lettersInput && event.key === 'Enter') {
+      event.preventDefault();
+      pushKey(controlKeys.Enter, 0);
+      return;
+    }
+    const onControl = target instanceof HTMLButtonElement || target instanceof HTMLAnchorElement ||
+      (target instanceof HTMLInputElement && target !== lettersInput);
+    // Enter and Space work the page's button or link that has the focus.
     if (onControl && (event.key === 'Enter' || event.key === ' ')) return;
     const key = keyOf(event);
     if (key === null) return;
@@ -258,36 +289,40 @@ var capPage = (() => {
     else pushKey(name.codePointAt(0), 0);
   }
 
-  // ---- Waiting
+  // Text typed in the letters field (a touch screen's own keyboard) goes to the game a character
+  // at a time; the field stays empty.
+  function onLetters() {
+    for (const character of lettersInput.value) pushKey(character.codePointAt(0), 0);
+    lettersInput.value = '';
+  }
 
-  let rowsAtLastKeyWait = null;
-  let lastAnnounced = '';
+  // ---- Speech and the status line
+
   // How many times the program has waited for a key with none typed ahead: a new screen (or the
   // same one again, after a refused key) is there for the player each time.
   let keyWaits = 0;
+  let wholeScreen = '';
+  let announcer = 0;
 
-  // A new prompt for screen readers: the row of the cursor when it is shown, else the lowest row
-  // that changed since the last key wait.
-  function announcePrompt() {
-    const changed = rowTexts.map((text, r) => rowsAtLastKeyWait === null || text !== rowsAtLastKeyWait[r]);
-    rowsAtLastKeyWait = rowTexts.slice();
-    if (!changed.includes(true)) return;
-    let prompt = '';
-    if (cursor.shown) {
-      prompt = rowTexts[cursor.row - 1];
-    } else {
-      for (let r = rows - 1; r >= 0; --r) {
-        if (changed[r] && rowTexts[r].trim() !== '') {
-          prompt = rowTexts[r];
-          break;
-        }
-      }
-    }
-    prompt = prompt.replace(/\s+/g, ' ').trim();
-    if (prompt !== '' && prompt !== lastAnnounced) {
-      announcer.textContent = prompt;
-      lastAnnounced = prompt;
-    }
+  // Two live regions take turns, so that the same words said twice (a second refused key) are
+  // heard twice.
+  function announce(text) {
+    if (text === '') return;
+    announcers[announcer].textContent = '';
+    announcer = 1 - announcer;
+    announcers[announcer].textContent = text;
+  }
+
+  // At each key wait, from the program: the outcome of the last action for the status line, what
+  // a screen reader says now, and the whole screen for reading it again.
+  function speak(status, now, whole) {
+    statusLine.textContent = status;
+    wholeScreen = whole;
+    announce(now);
+  }
+
+  function readAgain() {
+    announce(wholeScreen);
   }
 
   // Throws away the repeats of a held key at the front of the keys, for a program that asks for
@@ -301,10 +336,7 @@ var capPage = (() => {
   // page's clock reaches untilMs (0 or more). A key wait sets no timer: the next key event ends
   // it, and a repeat that does not count leaves it waiting.
   function wait(untilMs, forKey, pressOnly) {
-    if (forKey) {
-      keyWaits += 1;
-      announcePrompt();
-    }
+    if (forKey) keyWaits += 1;
     return new Promise((resolve) => {
       let timer = null;
       const done = () => {
@@ -349,8 +381,9 @@ var capPage = (() => {
   }
 
   function showMuted() {
+    // The button is pressed while the sound is on, as its words say.
     soundButton.textContent = muted ? 'Sound: off' : 'Sound: on';
-    soundButton.setAttribute('aria-pressed', String(muted));
+    soundButton.setAttribute('aria-pressed', String(!muted));
     if (audio !== null) audio.master.gain.value = muted ? 0 : 1;
   }
 
@@ -429,6 +462,24 @@ var capPage = (() => {
     const start = audio.context.currentTime + audioLead;
     if (audio.beep !== null) cut(audio.beep, start);
     audio.beep = schedule(frequency, start, start + seconds, level, ramp);
+  }
+
+  // ---- Playing offline
+
+  // The worker (offline.js) keeps the page's files from the first visit on. Registered once the
+  // first screen shows, so that it never slows it. A worker that takes over from another has
+  // brought a new version: this page runs on with the code it has, and the player learns that
+  // the next start brings the new one. Where the browser refuses workers (a private window, a
+  // page from the disk) the page plays as before, online.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    const previous = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (previous !== null) {
+        say('A new version of the page is ready: it starts the next time the page is opened.');
+      }
+    });
+    navigator.serviceWorker.register('offline.js').catch(() => {});
   }
 
   // ---- Files in the browser's storage
@@ -573,18 +624,55 @@ var capPage = (() => {
   fileInput.addEventListener('change', () => {
     load().finally(backToScreen);
   });
-  // The guide is opened and closed by its buttons only: every key still goes to the game.
+  // The guide takes the focus when it opens, so that the scrolling keys scroll it; Escape or its
+  // close button closes it and gives the focus back to the screen. Every other key still goes to
+  // the game.
   function showGuide(open) {
     guide.hidden = !open;
     guideButton.setAttribute('aria-expanded', String(open));
     fit();
-    backToScreen();
+    if (open) guide.focus({ preventScroll: true });
+    else backToScreen();
   }
+
+  // A list of the guide's sections at its top, each a link to its heading.
+  function addContents() {
+    const headings = [...guide.querySelectorAll('h3')];
+    if (headings.length === 0) return;
+    const nav = document.createElement('nav');
+    nav.setAttribute('aria-label', 'Contents of the guide');
+    const list = document.createElement('ul');
+    headings.forEach((heading, index) => {
+      heading.id ||= `guide-section-${index + 1}`;
+      heading.tabIndex = -1;
+      const link = document.createElement('a');
+      link.href = `#${heading.id}`;
+      link.textContent = heading.textContent;
+      link.addEventListener('click', (event) => {
+        event.preventDefault();
+        heading.scrollIntoView();
+        heading.focus({ preventScroll: true });
+      });
+      const item = document.createElement('li');
+      item.append(link);
+      list.append(item);
+    });
+    nav.append(list);
+    (guide.querySelector('h2') ?? guideClose).after(nav);
+  }
+
   guideButton.hidden = guide.childElementCount <= 1;  // the close button alone: no guide
+  addContents();
   guideButton.addEventListener('click', () => showGuide(guide.hidden));
   guideClose.addEventListener('click', () => showGuide(false));
   touchKeys.addEventListener('click', (event) => {
+    if (event.target === lettersInput) return;
     onTouchKey(event);
+    backToScreen();
+  });
+  lettersInput.addEventListener('input', onLetters);
+  readButton.addEventListener('click', () => {
+    readAgain();
     backToScreen();
   });
   window.addEventListener('keydown', onKeyDown);
@@ -621,7 +709,8 @@ var capPage = (() => {
   window.addEventListener('unhandledrejection', (event) => stopped(String(event.reason)));
 
   return {
-    present, wait, takeKey, dropKeys, tone, beep, blobSize, blobRead, blobWrite, offerBlob, fail,
+    present, wait, takeKey, dropKeys, speak, tone, beep, blobSize, blobRead, blobWrite, offerBlob,
+    fail,
     get keyWaits() { return keyWaits; },
   };
 })();

@@ -38,7 +38,7 @@ void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
         h.term = static_cast<float>(1 + rollBelow(random, longestYearlySpread));
 
     const double value = h.marketValue;
-    const double factor = e.climateFactor;
+    const double factor = climateOf(e.econCode).factor;
     if (static_cast<float>(d) < h.downChance) {
         h.marketValue = static_cast<float>(value - value * h.downRate / (h.term * 100.0) * factor);
     } else if (static_cast<float>(d) >= 100 - h.upChance) {

@@ -62,7 +62,6 @@ YearEnd runYearEnd(Game& game) {
 
     s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;
     recomputeNetWorth(s);
-    s.offersStarted = false;
     return s.netWorth < 0 ? YearEnd::Bankrupt : YearEnd::Settled;
 }
 

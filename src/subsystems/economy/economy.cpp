@@ -26,9 +26,6 @@ void rollNewClimateAndRates(Game& game) {
         random.reseedFromClock();
         e.econCode = changedClimateCode(e.econCode, random.uniform());
     }
-    const Climate climate = climateOf(e.econCode);
-    e.climateName = climate.name;
-    e.climateFactor = climate.factor;
 
     random.reseedFromClock();
     e.certainty = static_cast<float>(percentRollAtLeastOne(random));

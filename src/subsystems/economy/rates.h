@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "kernel/climate.h"
+
 namespace cap {
 
 // The game's numbers carry about 7 significant digits. Computed in double from single-precision
@@ -9,17 +11,6 @@ namespace cap {
 // 4.02 is held as 4.0199999); such a result counts as the whole number above. Anything further
 // from it is rounded down as usual.
 double noiseFreeWholePart(double value);
-
-// The five phases of the economic cycle, in the order the climate moves through them.
-enum class ClimatePhase { Expansion, Equilibrium, Recession, Depression, Recovery };
-
-// The phase, name and market factor of a climate code (1, 3, 5, 7 or 9).
-struct Climate {
-    ClimatePhase phase;
-    const char* name;
-    float factor;
-};
-Climate climateOf(int econCode);
 
 // The climate after a change: one step back (u up to .5) or forward on the cycle
 // EXPANSION, EQUILIBRIUM, RECESSION, DEPRESSION, RECOVERY. A step back from EXPANSION lands on

@@ -117,7 +117,7 @@ const Catalogue& catalogue() {
 }
 
 void rollOffer(Game& game, int position) {
-    Offer& offer = game.state.offers.at(static_cast<std::size_t>(position));
+    Offer& offer = game.yearOffers.at(position);
     const int d = rollBelow(game.random, 5);
     offer.category =
         d <= 2 ? Category::RealEstate : (d == 3 ? Category::OilAndGas : Category::StocksAndBonds);
@@ -127,14 +127,14 @@ void rollOffer(Game& game, int position) {
     offer.name = std::string(catalogue().name(offer.category, offer.row));
     offer.year = game.state.year;
     if (offer.category == Category::RealEstate) {
-        valueRealEstate(game, offer);
+        valueRealEstate(game.random, game.state.year, game.state.economy.primeRate, offer);
     } else {
-        valueSecurity(game, offer);
+        valueSecurity(game.random, game.state.economy.primeRate, offer);
     }
 }
 
 void showOffer(Game& game, int position, int firstRow) {
-    const Offer& offer = game.state.offers.at(static_cast<std::size_t>(position));
+    const Offer& offer = game.yearOffers.at(position);
     const auto lines = wrapOfferSentence(composeOfferSentence(offer));
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].empty())

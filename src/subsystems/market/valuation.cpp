@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "kernel/game.h"
+#include "kernel/offer.h"
 #include "platform/number_text.h"
 #include "platform/random.h"
 #include "subsystems/market/catalogue.h"
@@ -37,9 +37,7 @@ PriceClass rolledPriceClass(const Offer& offer, bool farmLandInMiddle) {
 
 }  // namespace
 
-void valueRealEstate(Game& game, Offer& offer) {
-    Random& random = game.random;
-
+void valueRealEstate(Random& random, int year, float primeRate, Offer& offer) {
     random.reseedFromClock();
     const bool farmLandInMiddle = rollBelow(random, 2) == 1;
     const double mid = 1000.0 * rollBelow(random, 150);
@@ -85,8 +83,7 @@ void valueRealEstate(Game& game, Offer& offer) {
     constexpr int earlySteps = (longestLoanTerm - shortestEarlyLoanTerm) / loanTermStep;
     int t = rollBelow(random, termSteps + 1);
     // The first years offer only the long terms.
-    if (game.state.year <= lastYearOfLongTerms)
-        t = rollBelow(random, earlySteps + 1) + termSteps - earlySteps;
+    if (year <= lastYearOfLongTerms) t = rollBelow(random, earlySteps + 1) + termSteps - earlySteps;
     offer.term = static_cast<float>(shortestLoanTerm + loanTermStep * t);
 
     // r runs from 1 to 99, so the roll adds up to just under the spread.
@@ -94,7 +91,7 @@ void valueRealEstate(Game& game, Offer& offer) {
     if (r == 0) r = 1;
     constexpr double spreadPerRoll = loanRateSpreadPoints / 100.0;
     constexpr double marginTenths = loanRateMarginPoints * 10;
-    const double prime = shownRate(game.state.economy.primeRate);
+    const double prime = shownRate(primeRate);
     const double rate = wholePart((r * spreadPerRoll + prime) * 10 + marginTenths) * 0.1;
     offer.interestRate = roundTripText(static_cast<float>(rate));
 
@@ -115,9 +112,7 @@ void valueRealEstate(Game& game, Offer& offer) {
     offer.cashRequired = whole(cashRequired);
 }
 
-void valueSecurity(Game& game, Offer& offer) {
-    Random& random = game.random;
-
+void valueSecurity(Random& random, float primeRate, Offer& offer) {
     offer.loan = 0;
     const double marketValue = rollBelow(random, 49000) + 1000;
     offer.marketValue = static_cast<float>(marketValue);
@@ -126,7 +121,7 @@ void valueSecurity(Game& game, Offer& offer) {
 
     // The roll is made for every row, the bonds included, which then pay their coupon instead.
     double ncf = random.uniform() * marketValue * 0.05;
-    const double prime = shownRate(game.state.economy.primeRate);
+    const double prime = shownRate(primeRate);
     const Security security = catalogue().security(offer.category, offer.row);
     if (security == Security::BondAA) {
         ncf = wholePart((prime - 0.1) * marketValue * 0.01);

@@ -4,7 +4,7 @@
 
 namespace cap {
 
-class Game;
+class Random;
 struct Offer;
 
 // The down payments a property may ask, in percent of its price, each as likely as the others.
@@ -23,9 +23,10 @@ inline constexpr int lastYearOfLongTerms = 10;
 // The smallest yearly NCF a stock, bond or oil and gas holding pays; less is paid as nothing.
 inline constexpr int smallestPayment = 200;
 
-// Gives a real-estate offer its price, values, loan, rate, term, NCF and risk figures.
-void valueRealEstate(Game& game, Offer& offer);
-// The same for a stock, bond or oil-and-gas offer.
-void valueSecurity(Game& game, Offer& offer);
+// Gives a real-estate offer its price, values, loan, rate, term, NCF and risk figures, rolled in
+// the given year at the given prime rate.
+void valueRealEstate(Random& random, int year, float primeRate, Offer& offer);
+// The same for a stock, bond or oil-and-gas offer; bonds pay on the prime rate.
+void valueSecurity(Random& random, float primeRate, Offer& offer);
 
 }  // namespace cap

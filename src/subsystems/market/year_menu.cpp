@@ -43,15 +43,13 @@ std::string riskLine(const Offer& offer) {
 void buildMenu(Game& game) {
     GameState& s = game.state;
     Screen& screen = game.screen;
-    // A new year's menu starts with nothing bought; a menu rebuilt after a review keeps it.
-    if (!s.offersStarted) s.boughtOffer = {};
-    s.offersStarted = true;
     roundBalances(s);
     drawMenuHeader(game);
 
     for (int n = 1; n <= 3; ++n) {
-        if (s.redisplayOffers == 0) rollOffer(game, n);
-        if (s.boughtOffer[static_cast<std::size_t>(n)] == n) {
+        // The year's first menu rolls its offers; one rebuilt after a review shows them again.
+        if (!game.yearOffers.rolled) rollOffer(game, n);
+        if (game.yearOffers.isBought(n)) {
             useColours(game, Role::BoughtOffer);
         } else {
             useColours(game, Role::Normal);
@@ -60,9 +58,10 @@ void buildMenu(Game& game) {
         useColours(game, Role::Normal);
         showOffer(game, n, offerRow(n));
         useColours(game, Role::RiskLine);
-        screen.write(offerRow(n) + 2, 43, riskLine(s.offers[static_cast<std::size_t>(n)]));
+        screen.write(offerRow(n) + 2, 43, riskLine(game.yearOffers.at(n)));
         useColours(game, Role::Normal);
     }
+    game.yearOffers.rolled = true;
 
     if (s.year < 20) {
         screen.write(17, 10, "4. ADVANCE TO YEAR " + formatNumber(static_cast<float>(s.year + 1)));
@@ -74,10 +73,10 @@ void buildMenu(Game& game) {
 
 void buy(Game& game, int position) {
     GameState& s = game.state;
-    const Offer& offer = s.offers[static_cast<std::size_t>(position)];
+    const Offer& offer = game.yearOffers.at(position);
 
     useColours(game, Role::BoughtOffer);
-    s.boughtOffer[static_cast<std::size_t>(position)] = position;
+    game.yearOffers.bought[static_cast<std::size_t>(position - 1)] = true;
     game.screen.write(offerRow(position), 9, positionLabel(position));
     useColours(game, Role::Normal);
 
@@ -92,16 +91,18 @@ void buy(Game& game, int position) {
 
 // The selection prompt, repeated through purchases until the player advances or reviews.
 MenuExit selectFromMenu(Game& game) {
-    GameState& s = game.state;
     for (;;) {
         game.screen.write(promptRow, promptColumn, std::string(36, ' '));
         game.screen.write(promptRow, promptColumn, "ENTER SELECTION ?");
         const std::string choice = readEntry(game, EntryKind::MenuChoice);
         const int value = choice.empty() ? 0 : static_cast<int>(textToNumber(choice));
 
-        // An offer already bought this year is refused; so is an empty answer while a
-        // marker is still 0.
-        if (value == s.boughtOffer[1] || value == s.boughtOffer[2] || value == s.boughtOffer[3]) {
+        // An offer already bought this year is refused; so is an empty answer while an offer
+        // is still to be had (an empty answer then fails the check below).
+        const bool refusedAsBought = value >= 1 && value <= 3
+                                         ? game.yearOffers.isBought(value)
+                                         : value == 0 && !game.yearOffers.allBought();
+        if (refusedAsBought) {
             game.speaker.beep();
             game.commentary.outcome(value == 0 ? "Not a choice"
                                                : "Offer " + choice + " is already yours");
@@ -114,10 +115,9 @@ MenuExit selectFromMenu(Game& game) {
         }
         useColours(game, Role::Normal);
         if (value == 5) return MenuExit::Review;
-        s.redisplayOffers = 0;
         if (value == 4) return MenuExit::Advance;
 
-        if (!checkCashRequired(game, s.offers[static_cast<std::size_t>(value)])) {
+        if (!checkCashRequired(game, game.yearOffers.at(value))) {
             game.commentary.outcome("Not enough cash for offer " + choice + ": CASH REQUIRED");
             continue;
         }
@@ -130,10 +130,8 @@ MenuExit selectFromMenu(Game& game) {
 
 MenuExit runYearMenu(Game& game) {
     buildMenu(game);
-    const MenuExit exit = selectFromMenu(game);
-    // After the review the menu comes back, rebuilt, with the same offers.
-    if (exit == MenuExit::Review) game.state.redisplayOffers += 1;
-    return exit;
+    // After a review the menu comes back, rebuilt, with the same offers.
+    return selectFromMenu(game);
 }
 
 bool checkCashRequired(Game& game, const Offer& offer) {
