@@ -222,7 +222,8 @@ describe('a key held down', () => {
   function typeAtOnce(page, keys) {
     return page.evaluate((list) => {
       for (const [key, repeat] of list) {
-        window.dispatchEvent(new KeyboardEvent('keydown', { key, repeat, bubbles: true, cancelable: true }));
+        const screen = document.getElementById('screen');
+        screen.dispatchEvent(new KeyboardEvent('keydown', { key, repeat, bubbles: true, cancelable: true }));
       }
     }, keys);
   }
