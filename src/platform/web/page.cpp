@@ -27,6 +27,7 @@ EM_JS(void, capPageSpeak,
                         UTF8ToString(whole, wholeSize));
       });
 EM_JS(double, capPageNow, (), { return performance.now(); });
+EM_JS(int, capPageHoldsGame, (), { return capPage.holdsGame ? 1 : 0; });
 EM_JS(void, capPageFail, (const char* text, int size),
       { capPage.fail(UTF8ToString(text, size)); });
 // clang-format on
@@ -121,6 +122,10 @@ void Page::dropTypedAhead() {
     // Nothing of the page runs until the next wait, so no key can come between the two.
     present();
     capPageDropKeys();
+}
+
+bool holdsTheGame() {
+    return capPageHoldsGame() != 0;
 }
 
 void showFailure(std::string_view text) {

@@ -13,6 +13,23 @@ Module['arguments'] = (() => {
   return seed === null ? [] : ['--seed', seed];
 })();
 
+// The unfinished game is kept in this tab's storage only while the tab holds the browser's lock
+// on it, so that two tabs never write one game. The program starts once the answer is known.
+var capGameLock = { held: true };
+Module['preRun'] = [].concat(Module['preRun'] || [], [() => {
+  if (!navigator.locks) return;  // no locks here: one tab is all anyone can tell apart
+  addRunDependency('game-lock');
+  navigator.locks.request('capitalium-unfinished-game', { ifAvailable: true }, (lock) => {
+    capGameLock.held = lock !== null;
+    removeRunDependency('game-lock');
+    // Held until the tab goes.
+    return lock === null ? undefined : new Promise(() => {});
+  }).catch(() => {
+    capGameLock.held = false;
+    removeRunDependency('game-lock');
+  });
+}]);
+
 var capPage = (() => {
   const rows = 25;
   const columns = 80;
@@ -25,6 +42,8 @@ var capPage = (() => {
   const audioLead = 0.02;
   const largestFile = 64 * 1024;
   const storagePrefix = 'file:';
+  const journalName = 'journal';
+  let abandoned = false;
   const mutedKey = 'sound-muted';
 
   // Function and cursor keys with their PC scan codes; the middle key of the number pad without
@@ -49,6 +68,7 @@ var capPage = (() => {
   const help = element('help');
   const soundButton = element('sound');
   const downloadButton = element('download');
+  const newGameButton = element('new-game');
   const loadButton = element('load');
   const fileInput = element('load-file');
   const guide = element('guide');
@@ -537,6 +557,8 @@ var capPage = (() => {
 
   // Replaces the file whole; false when the browser refuses (storage full or forbidden).
   function blobWrite(name, bytes) {
+    // An abandoned game is not written back by a tune that ends before the page reloads.
+    if (abandoned && name === journalName) return false;
     try {
       window.localStorage.setItem(storagePrefix + name, encode(bytes));
       return true;
@@ -615,6 +637,23 @@ var capPage = (() => {
     }
     showMuted();
     backToScreen();
+  });
+  // Abandons the unfinished game, once the player confirms: the page starts again without it.
+  // A tab that does not hold the game only starts again.
+  newGameButton.addEventListener('click', () => {
+    if (!window.confirm('Abandon the game in progress and start a new one?')) {
+      backToScreen();
+      return;
+    }
+    if (capGameLock.held) {
+      abandoned = true;
+      try {
+        window.localStorage.removeItem(storagePrefix + journalName);
+      } catch (error) {
+        // Storage that cannot be changed keeps nothing to abandon either.
+      }
+    }
+    window.location.reload();
   });
   downloadButton.addEventListener('click', () => {
     download();
@@ -712,5 +751,6 @@ var capPage = (() => {
     present, wait, takeKey, dropKeys, speak, tone, beep, blobSize, blobRead, blobWrite, offerBlob,
     fail,
     get keyWaits() { return keyWaits; },
+    get holdsGame() { return capGameLock.held; },
   };
 })();
