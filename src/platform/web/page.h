@@ -51,8 +51,12 @@ class Page : public Commentary {
     void waitUntil(double seconds);
 
     // Presents the screen, then waits for the next key the program can take (a character of the
-    // code page, a control key or an extended key; other characters are dropped).
-    Key waitForKey();
+    // code page, a control key or an extended key; other characters are dropped). With
+    // pressOnly, the repeats of a key held down are dropped too.
+    Key waitForKey(bool pressOnly = false);
+
+    // Presents the screen and forgets the keys typed and not yet taken.
+    void dropTypedAhead();
 
   private:
     const Screen& screen_;
@@ -68,6 +72,9 @@ class Page : public Commentary {
     std::string chart_;
     std::string status_;
 };
+
+// True when this tab holds the unfinished game: no other tab of the page keeps one meanwhile.
+bool holdsTheGame();
 
 // Shows the line on the page in place of a program that cannot go on, such as one given an
 // address it cannot use.
