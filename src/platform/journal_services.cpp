@@ -53,7 +53,7 @@ const JournalEvent& JournalRecorder::expect(JournalEvent::Kind kind, const char*
     return event;
 }
 
-Key JournalRecorder::readKey() {
+Key JournalRecorder::readKey(bool press) {
     const std::uint64_t digest = screenDigest(screen_);
     if (replaying()) {
         const JournalEvent& wait = expect(JournalEvent::Kind::Wait, "a key");
@@ -87,14 +87,14 @@ Key JournalRecorder::readKey() {
         line.resize(Screen::columns, ' ');
         screen_.write(Screen::rows, 1, line);
         try {
-            key = keys_.readKey();
+            key = press ? keys_.readPress() : keys_.readKey();
         } catch (...) {
             screen_.restore(before);
             throw;
         }
         screen_.restore(before);
     } else {
-        key = keys_.readKey();
+        key = press ? keys_.readPress() : keys_.readKey();
     }
     write(journalRecord(JournalEvent::keyPress(key)));
     return key;

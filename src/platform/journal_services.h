@@ -61,7 +61,12 @@ class JournalRecorder {
     class JournalKeyboard : public Keyboard {
       public:
         explicit JournalKeyboard(JournalRecorder& owner) : owner_(owner) {}
-        Key readKey() override { return owner_.readKey(); }
+        Key readKey() override { return owner_.readKey(false); }
+        Key readPress() override { return owner_.readKey(true); }
+        // A replay read its keys from the journal: what the player types meanwhile is theirs.
+        void dropTypedAhead() override {
+            if (!owner_.quiet()) owner_.keys_.dropTypedAhead();
+        }
 
       private:
         JournalRecorder& owner_;
@@ -88,7 +93,8 @@ class JournalRecorder {
         JournalRecorder& owner_;
     };
 
-    Key readKey();
+    // A key as the game asked for it: any key, or only one pressed anew (no held key's repeat).
+    Key readKey(bool press);
     double readClock();
     void pause(double seconds);
     void flush();
