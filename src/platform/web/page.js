@@ -511,7 +511,6 @@ var capPage = (() => {
   const keptInMemory = new Map();
   // The release of the lock this page holds on a file, while the program changes it.
   let heldLock = null;
-  let lockGivenBack = Promise.resolve();
 
   function say(text) {
     message.textContent = text;
@@ -605,11 +604,8 @@ var capPage = (() => {
   // when another tab holds it, -1 when the browser has no such locks.
   function lockBlob(name) {
     if (!navigator.locks) return Promise.resolve(-1);
-    // The browser lets go of the lock this page gave back last a moment after it was given
-    // back: wait for that, or two quick updates (the journal's, key after key) would find the
-    // page's own lock still held and take it for another tab's.
-    return lockGivenBack.then(() => new Promise((resolve) => {
-      lockGivenBack = navigator.locks.request(storagePrefix + name, { ifAvailable: true }, (lock) => {
+    return new Promise((resolve) => {
+      navigator.locks.request(storagePrefix + name, { ifAvailable: true }, (lock) => {
         if (lock === null) {
           resolve(0);
           return undefined;
@@ -618,7 +614,7 @@ var capPage = (() => {
         resolve(1);
         return held;
       }).catch(() => resolve(-1));
-    }));
+    });
   }
 
   function unlockBlob() {
