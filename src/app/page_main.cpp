@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     storage.onLoaded([&scores] { scores.storedChanged(); });
 
     // The unfinished game, beside the table; kept only by the tab that holds it.
-    cap::web::BlobStore journalStorage("journal");
+    cap::web::BlobStore journalStorage("journal", cap::web::BlobStore::Writers::OneTab);
     cap::StoreJournal journal(journalStorage);
     const bool holds = cap::web::holdsTheGame();
     cap::ResumableGames::Setup setup;

@@ -97,7 +97,7 @@ void BlobStore::createIfMissing() {
 UpdateResult BlobStore::update(const Change& change) {
     // The read, the change and the write run with no wait between them: no other code of this
     // page runs meanwhile, and the lock keeps the other tabs out.
-    const int held = capPageLockBlob(name_.c_str());
+    const int held = writers_ == Writers::AnyTab ? capPageLockBlob(name_.c_str()) : -1;
     if (held == 0) return UpdateResult::Busy;
     const std::optional<std::vector<std::uint8_t>> bytes = change(load());
     UpdateResult result = UpdateResult::Unchanged;

@@ -15,7 +15,13 @@ namespace cap::web {
 // player and take one from them in its place (see offerOnPage).
 class BlobStore final : public ByteStore {
   public:
-    explicit BlobStore(std::string name) : name_(std::move(name)) {}
+    // Who writes the bytes: any tab of the page (the high-score table), so that an update takes
+    // the browser's lock on them; or one tab alone, which something else already chose (the
+    // unfinished game, kept by the tab that holds it), so that an update takes no lock and
+    // never finds the lock this tab let go of a moment ago still held.
+    enum class Writers { AnyTab, OneTab };
+    explicit BlobStore(std::string name, Writers writers = Writers::AnyTab)
+        : name_(std::move(name)), writers_(writers) {}
     const std::string& name() const { return name_; }
 
     StoredBytes load() override;
@@ -37,6 +43,7 @@ class BlobStore final : public ByteStore {
     bool replace(std::span<const std::uint8_t> bytes);
 
     std::string name_;
+    Writers writers_;
 };
 
 }  // namespace cap::web
