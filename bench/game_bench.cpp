@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/cycle.h"
+#include "app/resume.h"
 #include "kernel/game.h"
 #include "platform/system_services.h"
 #include "subsystems/reports/score_file.h"
@@ -99,6 +100,119 @@ void TwentyYearGameWithFullPortfolio(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(TwentyYearGameWithFullPortfolio)->Unit(benchmark::kMillisecond);
+
+// A journal kept in memory.
+class HeldJournal : public JournalSink {
+  public:
+    std::string bytes;
+    std::string kept() override { return bytes; }
+    bool start(std::string_view text) override {
+        bytes = std::string(text);
+        return true;
+    }
+    bool append(std::string_view text) override {
+        bytes += text;
+        return true;
+    }
+    bool cut(std::size_t length) override {
+        bytes.resize(length);
+        return true;
+    }
+    bool remove() override {
+        bytes.clear();
+        return true;
+    }
+};
+
+// One key for the title screen, then the end of input: the resumed game has been shown.
+class TitleKey : public Keyboard {
+  public:
+    Key readKey() override {
+        if (pressed_) throw InputClosed("resumed");
+        pressed_ = true;
+        return Key::character(' ');
+    }
+
+  private:
+    bool pressed_ = false;
+};
+
+// The journal of an unseeded twenty-year game (every reseed reads the clock) that buys every
+// offer it can, cut at its final summary; empty when no game of a few tries gets there.
+std::string twentyYearJournal(const std::filesystem::path& scores, std::size_t& keys) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::filesystem::remove(scores);
+        Screen screen;
+        AutoPlayer player(buyEverything, 100000);
+        SilentSpeaker speaker;
+        StillClock clock;
+        ScoreFile scoreFile(scores);
+        HeldJournal journal;
+        ResumableGames::Setup setup;
+        setup.version = "bench";
+        setup.table = scores.string();
+        setup.sink = &journal;
+        ResumableGames games(screen, player, speaker, clock, scoreFile, setup);
+        player.attach(games.game());
+        bool summary = false;
+        player.stopWhen([&](const Game& g) {
+            summary = showsFinalSummary(g.screen);
+            return summary || showsHighScoreTable(g.screen);
+        });
+        try {
+            games.playForever();
+        } catch (const InputClosed&) {
+        }
+        if (summary) {
+            keys = player.keysRead();
+            return journal.bytes;
+        }
+    }
+    return {};
+}
+
+// From the journal of a whole game to its last screen: the replay in memory, silent and
+// without waiting, then the title screen's key.
+void ResumeTwentyYearJournal(benchmark::State& state) {
+    const std::filesystem::path scores =
+        std::filesystem::temp_directory_path() /
+        ("capitalium-resume-bench-" + std::to_string(::getpid()) + ".scores");
+    std::size_t keys = 0;
+    const std::string kept = twentyYearJournal(scores, keys);
+    if (kept.empty()) {
+        state.SkipWithError("no game reached its final summary");
+        return;
+    }
+    bool resumed = false;
+    for (auto _ : state) {
+        Screen screen;
+        TitleKey key;
+        SilentSpeaker speaker;
+        StillClock clock;
+        ScoreFile scoreFile(scores);
+        HeldJournal journal;
+        journal.bytes = kept;
+        ResumableGames::Setup setup;
+        setup.version = "bench";
+        setup.table = scores.string();
+        setup.sink = &journal;
+        ResumableGames games(screen, key, speaker, clock, scoreFile, setup);
+        try {
+            games.playOne(true);
+        } catch (const InputClosed&) {
+        }
+        resumed = showsFinalSummary(screen);
+        benchmark::DoNotOptimize(resumed);
+    }
+    std::filesystem::remove(scores);
+    if (!resumed) {
+        state.SkipWithError("the replay did not end at the final summary");
+        return;
+    }
+    state.counters["keys"] = static_cast<double>(keys);
+    state.counters["journal bytes"] = static_cast<double>(kept.size());
+}
+BENCHMARK(ResumeTwentyYearJournal)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,8 +38,13 @@ SEED = 9  # its year-1 menu opens with an offer the cash covers
 TIMEOUT = 30.0
 
 
+# The games measured keep their unfinished games here, never in the real home.
+STATE_HOME = tempfile.mkdtemp(prefix="capitalium-bench-state-")
+
+
 def game_environment(term=TERMS[0]):
     env = dict(os.environ)
+    env["XDG_STATE_HOME"] = STATE_HOME
     env.pop("LC_ALL", None)
     env.pop("TMUX", None)
     env["LANG"] = "C.UTF-8"

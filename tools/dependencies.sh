@@ -1,7 +1,8 @@
 # Sourced by the scripts in tools/ and bench/: makes sure the Debian packages they need are
 # there. `ensure_dependencies play` asks for what building and playing the game needs;
 # `ensure_dependencies test` (or no argument) for that and everything the tests, the fuzzers
-# and the benchmarks need besides.
+# and the benchmarks need besides; `ensure_dependencies package` for playing's and what makes
+# and checks the Debian package.
 
 # A compiler and CMake, the terminal library, and the audio library's header (the game loads
 # the library itself, which the header's package brings, when it starts with sound).
@@ -31,15 +32,23 @@ capitalium_web_packages=(
     python3
 )
 
+# The Debian package (tools/package): what reads the libraries the game links (dpkg-shlibdeps,
+# which runs file on each binary) and lintian, which checks the package.
+capitalium_package_packages=(
+    dpkg-dev file
+    lintian
+)
+
 # `ensure_dependencies web PACKAGE...` asks for the page's packages and the ones named.
 ensure_dependencies() {
     local wanted=("${capitalium_play_packages[@]}")
     case "${1:-test}" in
         play) ;;
         test) wanted+=("${capitalium_test_packages[@]}") ;;
+        package) wanted+=("${capitalium_package_packages[@]}") ;;
         web) wanted=("${capitalium_web_packages[@]}" "${@:2}") ;;
         *)
-            echo "ensure_dependencies: say play, test or web" >&2
+            echo "ensure_dependencies: say play, test, package or web" >&2
             return 2
             ;;
     esac

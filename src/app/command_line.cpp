@@ -13,7 +13,7 @@
 namespace cap {
 namespace {
 
-enum class Option { seed, scores, noSound, audioFile, help, version };
+enum class Option { seed, scores, noSound, audioFile, newGame, help, version };
 
 struct KnownOption {
     std::string_view name;
@@ -21,11 +21,12 @@ struct KnownOption {
     bool takesValue;
 };
 
-constexpr std::array<KnownOption, 6> options = {{
+constexpr std::array<KnownOption, 7> options = {{
     {"seed", Option::seed, true},
     {"scores", Option::scores, true},
     {"no-sound", Option::noSound, false},
     {"audio-file", Option::audioFile, true},
+    {"new-game", Option::newGame, false},
     {"help", Option::help, false},
     {"version", Option::version, false},
 }};
@@ -118,6 +119,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
                 if (value->empty()) return usageError("option '--audio-file' needs a file name");
                 result.audio.wavFile = std::filesystem::path(std::string(*value));
                 audioFileGiven = true;
+                break;
+            case Option::newGame:
+                result.newGame = true;
                 break;
             case Option::help:
                 help = true;
@@ -217,11 +221,15 @@ std::string helpText(std::string_view programName) {
         "  --no-sound           play silently (a refused key still rings the terminal bell)\n"
         "  --audio-file FILE    write the tones and tunes to the WAV file FILE instead of\n"
         "                       the audio device\n"
+        "  --new-game           throw away the unfinished game kept for this table and\n"
+        "                       start a new one\n"
         "  --help               show this help and exit\n"
         "  --version            show the version and exit\n"
         "\n"
         "The game needs a terminal of at least 80 columns and 25 rows. Every finished game\n"
         "leads into a new one; press the interrupt key (Ctrl+C) or close the terminal to stop.\n"
+        "A game that is interrupted goes on where it stopped when the game next starts with the\n"
+        "same table; it is kept in $XDG_STATE_HOME/capitalium (~/.local/state/capitalium).\n"
         "\n"
         "Exit status: 0 when the game ends normally, 1 when it cannot start, 2 for a bad\n"
         "command line.\n";

@@ -21,6 +21,8 @@ struct CommandLine {
     std::filesystem::path scoresPath = "SCARE";
     bool scoresGiven = false;  // --scores named the file: it is checked before the game starts
     AudioSettings audio;
+    // --new-game: the unfinished game kept for the table is thrown away, not resumed.
+    bool newGame = false;
     // For a usage error: what was wrong, as one line without the program name.
     std::string error;
 };

@@ -55,9 +55,9 @@ void playForever(Game& game, ScoreStore& scores) {
         playGame(game, scores);
 }
 
-void playGame(Game& game, ScoreStore& scores) {
+void playGame(Game& game, ScoreStore& scores, const GameOverHook& over) {
     startGame(game);
-    endGame(game, scores, playYears(game));
+    endGame(game, scores, playYears(game), over);
 }
 
 void startGame(Game& game) {
@@ -126,16 +126,18 @@ ReviewEnd openReview(Game& game) {
     }
 }
 
-void endGame(Game& game, ScoreStore& scores, GameEnd end) {
+void endGame(Game& game, ScoreStore& scores, GameEnd end, const GameOverHook& over) {
     ScoreNotice notice = ScoreNotice::None;
     switch (end) {
         case GameEnd::Bankrupt:
+            if (over) over();
             // A bankrupt game only sees the table; it never enters it.
             showBankruptcy(game);
             break;
         case GameEnd::Completed:
             game.state.netWorth = wholeDollars(game.state.netWorth);
             notice = showFinalSummary(game, scores);
+            if (over) over();
             break;
     }
     showHighScoreTable(game, scores, notice);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace cap {
 
 class Game;
@@ -13,8 +15,12 @@ enum class GameEnd { Bankrupt, Completed };
 // through to the caller.
 void playForever(Game& game, ScoreStore& scores);
 
+// Told once a game's outcome is settled (before the bankruptcy screen, or before the table
+// after the last year), so that whatever keeps an unfinished game for later can let it go.
+using GameOverHook = std::function<void()>;
+
 // One game: the start-up, the years, and its end with the high-score table.
-void playGame(Game& game, ScoreStore& scores);
+void playGame(Game& game, ScoreStore& scores, const GameOverHook& over = {});
 
 // The start-up of a game: title and welcome screens, a fresh state, the first status header and
 // the monitor question.
@@ -34,6 +40,6 @@ ReviewEnd openReview(Game& game);
 
 // The end of a game: the bankruptcy screen, or the final summary with the entry into the
 // table; then the high-score table.
-void endGame(Game& game, ScoreStore& scores, GameEnd end);
+void endGame(Game& game, ScoreStore& scores, GameEnd end, const GameOverHook& over = {});
 
 }  // namespace cap

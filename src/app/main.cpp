@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -13,8 +14,10 @@
 
 #include "app/command_line.h"
 #include "app/cycle.h"
+#include "app/resume.h"
 #include "kernel/game.h"
 #include "platform/audio/audio_speaker.h"
+#include "platform/journal_file.h"
 #include "platform/screen.h"
 #include "platform/system_services.h"
 #include "platform/terminal/presenting_services.h"
@@ -69,6 +72,41 @@ int play(const cap::CommandLine& options, int& stopSignal) {
         return 2;
     }
 
+    // The unfinished game of this table, kept for the next start. Whatever stands in its way
+    // leaves the game playable, only not kept: said on the title screen and once more on exit.
+    std::vector<std::string> keepingNotes;
+    std::string keepingNotice;
+    std::unique_ptr<cap::JournalFile> journal;
+    const std::filesystem::path folder =
+        cap::journalFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+    if (folder.empty()) {
+        keepingNotes.push_back("this game cannot be kept for later: set HOME or XDG_STATE_HOME");
+        keepingNotice = "THIS GAME CANNOT BE KEPT FOR LATER: NO HOME FOLDER IS SET";
+    } else {
+        journal =
+            std::make_unique<cap::JournalFile>(cap::journalPathFor(folder, options.scoresPath));
+        if (journal->state() == cap::JournalFile::State::Busy) {
+            keepingNotes.push_back(
+                "another game on the same high-score table is under way: this one is not kept "
+                "for later");
+            keepingNotice =
+                "ANOTHER GAME ON THIS TABLE IS UNDER WAY: THIS ONE IS NOT KEPT FOR LATER";
+            journal.reset();
+        } else if (journal->state() != cap::JournalFile::State::Held) {
+            keepingNotes.push_back(
+                "this game cannot be kept for later: " +
+                cap::pathMessage("journal", journal->path(), journal->problem()));
+            keepingNotice = "THIS GAME CANNOT BE KEPT FOR LATER: ITS FOLDER CANNOT BE WRITTEN";
+            journal.reset();
+        } else if (options.newGame) {
+            journal->remove();
+        }
+    }
+    const auto reportKeeping = [&] {
+        for (const std::string& note : keepingNotes)
+            complain(note);
+    };
+
     cap::Screen screen;
     try {
         cap::Terminal terminal(screen);
@@ -76,13 +114,26 @@ int play(const cap::CommandLine& options, int& stopSignal) {
         cap::SystemClock systemClock;
         cap::PresentingClock clock(systemClock, terminal);
         cap::PresentingSpeaker presentingSpeaker(*speaker, terminal);
-        cap::GameRandom random(systemClock, options.seed);
-        auto game = std::make_unique<cap::Game>(screen, terminal, presentingSpeaker, clock, random);
         cap::ScoreFile scores(options.scoresPath);
+        cap::ResumableGames::Setup setup;
+        setup.seed = options.seed;
+        setup.version = CAPITALIUM_VERSION;
+        setup.table = cap::journalTableName(options.scoresPath);
+        setup.sink = journal.get();
+        setup.tell = [&keepingNotes](const std::string& line) {
+            std::string lower = line;
+            for (char& ch : lower)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            keepingNotes.push_back(lower);
+        };
+        auto games = std::make_unique<cap::ResumableGames>(screen, terminal, presentingSpeaker,
+                                                           clock, scores, std::move(setup));
+        if (!keepingNotice.empty()) games->recorder().noticeAtNextWait(keepingNotice);
         try {
-            cap::playForever(*game, scores);
+            games->playForever();
         } catch (const cap::InputClosed&) {
-            // The player closed the terminal or stopped the program: the normal way out.
+            // The player closed the terminal or stopped the program: the normal way out. The
+            // game under way stays in its journal for the next start.
         }
         stopSignal = terminal.stopSignal();
         bell = nullptr;
@@ -92,9 +143,11 @@ int play(const cap::CommandLine& options, int& stopSignal) {
         bell = nullptr;
         complain(error.what());
         reportWavTrouble();
+        reportKeeping();
         return 1;
     }
     reportWavTrouble();
+    reportKeeping();
     return 0;
 }
 

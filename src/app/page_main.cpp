@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cycle.h"
+#include "app/resume.h"
 #include "app/screen_reading.h"
 #include "kernel/game.h"
+#include "platform/journal.h"
 #include "platform/screen.h"
 #include "platform/system_services.h"
 #include "platform/web/blob_store.h"
@@ -58,12 +59,26 @@ int main(int argc, char** argv) {
     cap::web::PageKeyboard keyboard(page);
     cap::web::PageClock clock(page);
     const std::unique_ptr<cap::Speaker> speaker = cap::web::openPageSpeaker(page);
-    cap::GameRandom random(clock, seed.value);
-    auto game = std::make_unique<cap::Game>(screen, keyboard, *speaker, clock, random, page);
 
     cap::web::BlobStore storage("SCARE");
     storage.offerOnPage(cap::StoredScores::holdsTable);
     cap::StoredScores scores(storage);
+
+    // The unfinished game, beside the table; kept only by the tab that holds it.
+    cap::web::BlobStore journalStorage("journal");
+    cap::StoreJournal journal(journalStorage);
+    const bool holds = cap::web::holdsTheGame();
+    cap::ResumableGames::Setup setup;
+    setup.seed = seed.value;
+    setup.version = CAPITALIUM_VERSION;
+    setup.table = "the page's SCARE";
+    setup.sink = holds ? &journal : nullptr;
+    setup.commentary = &page;
+    auto games = std::make_unique<cap::ResumableGames>(screen, keyboard, *speaker, clock, scores,
+                                                       std::move(setup));
+    if (!holds)
+        games->recorder().noticeAtNextWait(
+            "ANOTHER TAB PLAYS THE UNFINISHED GAME: THIS ONE IS NOT KEPT");
     // The page's keyboard never closes: the game goes on until the page does.
-    cap::playForever(*game, scores);
+    games->playForever();
 }

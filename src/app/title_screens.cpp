@@ -95,6 +95,10 @@ void showWelcome(Game& game) {
 
 }  // namespace
 
+void showTitleScreen(Game& game) {
+    showTitle(game);
+}
+
 void showTitleScreens(Game& game) {
     showTitle(game);
     showWelcome(game);

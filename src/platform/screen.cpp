@@ -8,6 +8,12 @@ Screen::Screen() {
     clear();
 }
 
+void Screen::restore(const Screen& other) {
+    const std::uint64_t version = version_ > other.version_ ? version_ : other.version_;
+    *this = other;
+    version_ = version + 1;
+}
+
 void Screen::setColours(int foreground, int background) {
     foreground_ = foreground & 15;
     blink_ = (foreground & 16) != 0;

@@ -53,6 +53,10 @@ class Screen {
     int cursorColumn() const { return cursorColumn_; }
     bool cursorShown() const { return cursorShown_; }
 
+    // Takes every cell, colour and the cursor from another screen, as a change (the version
+    // goes on rising, so a presenter never mistakes the new look for one it has sent).
+    void restore(const Screen& other);
+
     // Writes that started outside the screen; a correct game never makes one.
     long misplacedWrites() const { return misplacedWrites_; }
     // Raised by every change, so a presenter can tell whether anything needs sending.

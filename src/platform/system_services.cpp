@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 #include <thread>
 
 namespace cap {
@@ -48,6 +49,30 @@ void GameRandom::reseedFromClock() {
     std::memcpy(&bits, &seconds, sizeof bits);
     std::seed_seq seq{engine_(), engine_(), bits};
     engine_.seed(seq);
+}
+
+std::string GameRandom::saveState() const {
+    std::ostringstream out;
+    out << (fixed_ ? "fixed " : "clock ") << engine_;
+    return out.str();
+}
+
+bool GameRandom::restoreState(std::string_view text) {
+    bool fixed = false;
+    if (text.starts_with("fixed ")) {
+        fixed = true;
+    } else if (!text.starts_with("clock ")) {
+        return false;
+    }
+    std::istringstream in{std::string(text.substr(6))};
+    std::mt19937_64 engine;
+    in >> engine;
+    if (in.fail()) return false;
+    in >> std::ws;
+    if (!in.eof()) return false;
+    fixed_ = fixed;
+    engine_ = engine;
+    return true;
 }
 
 std::optional<std::uint64_t> parseSeed(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -25,6 +26,12 @@ class GameRandom : public Random {
     GameRandom(Clock& clock, std::optional<std::uint64_t> fixedSeed);
     double uniform() override;
     void reseedFromClock() override;
+
+    // The generator's whole state as text, and back: a game kept for later starts where the
+    // generator stood. restoreState returns false (and changes nothing) for text it did not
+    // write.
+    std::string saveState() const;
+    bool restoreState(std::string_view text);
 
   private:
     Clock& clock_;

@@ -13,6 +13,7 @@ import select
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -513,8 +514,10 @@ class PtyGame:
     def __init__(self, leader, scores, folder):
         self.master, slave = pty.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = with_sanitizer_logs(dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8"),
-                                  folder)
+        # A state folder of its own: each game starts new, never resuming one before it.
+        state = tempfile.mkdtemp(prefix="state-", dir=folder)
+        env = with_sanitizer_logs(dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8",
+                                       XDG_STATE_HOME=state), folder)
         env.pop("LC_ALL", None)
 
         def take_terminal():

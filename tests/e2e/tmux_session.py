@@ -141,6 +141,9 @@ class Session:
         self.env.pop("LC_ALL", None)
         self.env["LANG"] = "C.UTF-8"
         self.env.pop("TMUX", None)
+        # Each game keeps its unfinished game in its own session's folder, never in a home.
+        self.state_home = os.path.join(self._dir.name, "state")
+        self.env["XDG_STATE_HOME"] = self.state_home
         self.started = False
 
     @property
@@ -163,7 +166,8 @@ class Session:
             inner = "trap : INT QUIT; " + " ".join(shlex.quote(a) for a in argv) + "; " + shell_after
             command = "exec sh -c " + shlex.quote(inner)
         self.tmux("new-session", "-d", "-s", "game", "-x", str(self.width), "-y",
-                  str(self.height), "-e", "LANG=C.UTF-8", command)
+                  str(self.height), "-e", "LANG=C.UTF-8", "-e",
+                  f"XDG_STATE_HOME={self.state_home}", command)
         self.started = True
 
     def kill_server(self):

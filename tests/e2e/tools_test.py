@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The repository's scripts as a player runs them: the Debian packages tools/play and
-tools/test ask for, and tools/play started from a folder of the player's own, with a relative
+"""The repository's scripts as a player runs them: the Debian packages tools/play,
+tools/test and tools/package ask for, and tools/play started from a folder of the player's own, with a relative
 score file.
 
 Usage: tools_test.py BINARY CASE      (CASE "list" prints the cases)
@@ -82,6 +82,17 @@ def case_packages_for_playing_and_for_testing():
     older = asked_packages("test", uid=0, unknown="libclang-rt-dev")
     check("clang" in older and not [p for p in older if p.startswith("libclang-rt")],
           f"where libclang-rt-dev is unknown, tools/test installs {older}")
+
+
+def case_packages_for_the_debian_package():
+    """tools/package needs what playing needs, and what makes and checks a package, but none of
+    the test tools."""
+    play = asked_packages("play", uid=1000)
+    package = asked_packages("package", uid=0)
+    check(set(play) <= set(package), f"tools/package lacks what building needs: {package}")
+    check({"dpkg-dev", "file", "lintian"} <= set(package),
+          f"tools/package lacks the packaging tools: {package}")
+    check(not set(package) & set(TEST_TOOLS), f"tools/package asks for test tools: {package}")
 
 
 def executable(pid):

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "app/cycle.h"
+#include "app/resume.h"
 #include "platform/cp437.h"
 
 namespace cap::test {
@@ -263,12 +264,20 @@ TranscriptRun::TranscriptRun(const TranscriptSetup& setup, Keyboard& keys, Comme
       clock_(std::make_unique<RecordingClock>(*recorder_)),
       random_(*clock_, setup.seed),
       game_(screen_, *keyboard_, *speaker_, *clock_, random_, commentary),
-      scores_(folder_ / "SCARE") {
+      scores_(folder_ / "SCARE"),
+      seed_(setup.seed) {
     if (setup.scoresBefore) {
         std::ofstream out(folder_ / "SCARE", std::ios::binary);
         out.write(reinterpret_cast<const char*>(setup.scoresBefore->data()),
                   static_cast<std::streamsize>(setup.scoresBefore->size()));
     }
+}
+
+TranscriptRun::TranscriptRun(const TranscriptSetup& setup, Keyboard& keys, JournalSink& journal,
+                             std::function<void()> afterSave)
+    : TranscriptRun(setup, keys) {
+    journal_ = &journal;
+    afterSave_ = std::move(afterSave);
 }
 
 TranscriptRun::~TranscriptRun() {
@@ -278,7 +287,18 @@ TranscriptRun::~TranscriptRun() {
 
 std::string TranscriptRun::play() {
     try {
-        playForever(game_, scores_);
+        if (journal_) {
+            ResumableGames::Setup setup;
+            setup.seed = seed_;
+            setup.version = "transcript";
+            setup.table = "SCARE";
+            setup.sink = journal_;
+            ResumableGames games(screen_, *keyboard_, *speaker_, *clock_, scores_, setup);
+            games.afterSave = afterSave_;
+            games.playForever();
+        } else {
+            playForever(game_, scores_);
+        }
     } catch (const InputClosed&) {
         // The keys ran out: the transcript ends here.
     }
@@ -330,6 +350,61 @@ ParsedTranscript parseTranscript(std::string_view text) {
         if (line.starts_with("key ")) parsed.keys.push_back(parseKey(line.substr(4), line));
     }
     return parsed;
+}
+
+std::string wholeScreens(std::string_view body) {
+    std::array<std::string, Screen::rows> rows;
+    std::string look;
+    std::string out;
+    std::string pending;  // the wait line whose screen follows
+    const auto flush = [&] {
+        if (pending.empty()) return;
+        out += pending + "\n" + look + "\n";
+        for (const std::string& row : rows)
+            out += row + "\n";
+        pending.clear();
+    };
+    for (const std::string_view line : lines(body)) {
+        if (line.starts_with("wait ")) {
+            flush();
+            const std::size_t unchanged = line.find(" (unchanged)");
+            pending = std::string(line.substr(0, unchanged));
+        } else if (!pending.empty() && line.starts_with("border ")) {
+            look = std::string(line);
+        } else if (!pending.empty() && line.size() > 3 && line[2] == '|') {
+            const int row = (line[0] == ' ' ? 0 : line[0] - '0') * 10 + (line[1] - '0');
+            if (row >= 1 && row <= Screen::rows) rows[static_cast<std::size_t>(row - 1)] = line;
+        } else {
+            flush();
+            out += std::string(line) + "\n";
+        }
+    }
+    flush();
+    return out;
+}
+
+bool MemoryJournal::start(std::string_view text) {
+    if (failing) return false;
+    bytes = std::string(text);
+    return true;
+}
+
+bool MemoryJournal::append(std::string_view text) {
+    if (failing) return false;
+    bytes += text;
+    return true;
+}
+
+bool MemoryJournal::cut(std::size_t length) {
+    if (failing) return false;
+    bytes.resize(std::min(length, bytes.size()));
+    return true;
+}
+
+bool MemoryJournal::remove() {
+    if (failing) return false;
+    bytes.clear();
+    return true;
 }
 
 std::string firstDifference(std::string_view expected, std::string_view actual) {

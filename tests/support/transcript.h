@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "kernel/game.h"
 #include "platform/clock.h"
 #include "platform/commentary.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
@@ -39,6 +41,10 @@ class TranscriptRun {
     // The game's words beside the screen go to the commentary given, if any.
     TranscriptRun(const TranscriptSetup& setup, Keyboard& keys,
                   Commentary& commentary = noCommentary());
+    // The same game kept in a journal as the program keeps it, resuming whatever the journal
+    // holds; `afterSave` runs between the table's save and the journal's removal.
+    TranscriptRun(const TranscriptSetup& setup, Keyboard& keys, JournalSink& journal,
+                  std::function<void()> afterSave = {});
     ~TranscriptRun();
     TranscriptRun(const TranscriptRun&) = delete;
     TranscriptRun& operator=(const TranscriptRun&) = delete;
@@ -63,6 +69,25 @@ class TranscriptRun {
     GameRandom random_;
     Game game_;
     ScoreFile scores_;
+    std::uint64_t seed_;
+    JournalSink* journal_ = nullptr;
+    std::function<void()> afterSave_;
+};
+
+// The body of a transcript with the whole screen at every wait, instead of the rows that
+// changed: two runs that reach the same screen by different roads compare equal from there.
+std::string wholeScreens(std::string_view body);
+
+// A journal kept in memory, as the page keeps it, that can be told to fail.
+class MemoryJournal : public JournalSink {
+  public:
+    std::string bytes;
+    bool failing = false;  // every write from now on fails
+    std::string kept() override { return bytes; }
+    bool start(std::string_view text) override;
+    bool append(std::string_view text) override;
+    bool cut(std::size_t length) override;
+    bool remove() override;
 };
 
 // A transcript file taken apart: its setup, its keys in order, and its body.

@@ -21,6 +21,14 @@ async function pageBytes() {
     await page.waitForFunction(() => document.fonts.status === 'loaded' &&
       window.capPage && window.capPage.keyWaits >= 1);
     await page.waitForLoadState('networkidle');
+    // With what an install and the offline worker fetch besides: the whole page as hosted.
+    const worker = await (await page.request.get(new URL('offline.js', pageUrl).href)).text();
+    const hosted = [...JSON.parse(/const files = (\[.*\]);/.exec(worker)[1].replaceAll("'", '"')), 'offline.js'];
+    for (const name of hosted) {
+      if (files.some(([path]) => path === `/${name}` || (name === 'index.html' && path === '/'))) continue;
+      const body = await (await page.request.get(new URL(name, pageUrl).href)).body();
+      files.push([`/${name}`, body.length]);
+    }
     return files.sort((a, b) => b[1] - a[1]);
   } finally {
     await context.close();

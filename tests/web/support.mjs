@@ -27,9 +27,10 @@ export const pcColours = [
 ];
 
 // A browser with a profile of its own, removed when it closes. Options go to the browser context
-// (viewport, touch, reduced motion...).
-export async function openBrowser(options = {}) {
-  const profile = await mkdtemp(path.join(tmpdir(), 'capitalium-web-'));
+// (viewport, touch, reduced motion...); with `profile`, the browser opens that folder and leaves
+// it for the caller to remove (a browser closed and opened again).
+export async function openBrowser({ profile: given, ...options } = {}) {
+  const profile = given ?? (await mkdtemp(path.join(tmpdir(), 'capitalium-web-')));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
@@ -41,7 +42,7 @@ export async function openBrowser(options = {}) {
   const close = context.close.bind(context);
   context.close = async () => {
     await close();
-    await rm(profile, { recursive: true, force: true });
+    if (!given) await rm(profile, { recursive: true, force: true });
   };
   return context;
 }

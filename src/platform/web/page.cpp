@@ -26,6 +26,7 @@ EM_JS(void, capPageSpeak,
                         UTF8ToString(whole, wholeSize));
       });
 EM_JS(double, capPageNow, (), { return performance.now(); });
+EM_JS(int, capPageHoldsGame, (), { return capPage.holdsGame ? 1 : 0; });
 EM_JS(void, capPageFail, (const char* text, int size),
       { capPage.fail(UTF8ToString(text, size)); });
 // clang-format on
@@ -114,6 +115,10 @@ Key Page::waitForKey() {
         const auto codePoint = static_cast<std::uint32_t>(packed >> scanBits);
         if (const auto key = keyFromPage(codePoint, packed & ((1 << scanBits) - 1))) return *key;
     }
+}
+
+bool holdsTheGame() {
+    return capPageHoldsGame() != 0;
 }
 
 void showFailure(std::string_view text) {

@@ -69,6 +69,9 @@ class Page : public Commentary {
     std::string status_;
 };
 
+// True when this tab holds the unfinished game: no other tab of the page keeps one meanwhile.
+bool holdsTheGame();
+
 // Shows the line on the page in place of a program that cannot go on, such as one given an
 // address it cannot use.
 void showFailure(std::string_view text);

@@ -13,6 +13,23 @@ Module['arguments'] = (() => {
   return seed === null ? [] : ['--seed', seed];
 })();
 
+// The unfinished game is kept in this tab's storage only while the tab holds the browser's lock
+// on it, so that two tabs never write one game. The program starts once the answer is known.
+var capGameLock = { held: true };
+Module['preRun'] = [].concat(Module['preRun'] || [], [() => {
+  if (!navigator.locks) return;  // no locks here: one tab is all anyone can tell apart
+  addRunDependency('game-lock');
+  navigator.locks.request('capitalium-unfinished-game', { ifAvailable: true }, (lock) => {
+    capGameLock.held = lock !== null;
+    removeRunDependency('game-lock');
+    // Held until the tab goes.
+    return lock === null ? undefined : new Promise(() => {});
+  }).catch(() => {
+    capGameLock.held = false;
+    removeRunDependency('game-lock');
+  });
+}]);
+
 var capPage = (() => {
   const rows = 25;
   const columns = 80;
@@ -25,6 +42,8 @@ var capPage = (() => {
   const audioLead = 0.02;
   const largestFile = 64 * 1024;
   const storagePrefix = 'file:';
+  const journalName = 'journal';
+  let abandoned = false;
   const mutedKey = 'sound-muted';
 
   // Function and cursor keys with their PC scan codes; the middle key of the number pad without
@@ -49,6 +68,7 @@ var capPage = (() => {
   const help = element('help');
   const soundButton = element('sound');
   const downloadButton = element('download');
+  const newGameButton = element('new-game');
   const loadButton = element('load');
   const fileInput = element('load-file');
   const guide = element('guide');
@@ -137,6 +157,7 @@ var capPage = (() => {
     if (!presented) {
       presented = true;
       performance.mark('first-screen');
+      keepForOffline();
     }
   }
 
@@ -401,6 +422,24 @@ var capPage = (() => {
     schedule(frequency, start, start + seconds, level, ramp);
   }
 
+  // ---- Playing offline
+
+  // The worker (offline.js) keeps the page's files from the first visit on. Registered once the
+  // first screen shows, so that it never slows it. A worker that takes over from another has
+  // brought a new version: this page runs on with the code it has, and the player learns that
+  // the next start brings the new one. Where the browser refuses workers (a private window, a
+  // page from the disk) the page plays as before, online.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    const previous = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (previous !== null) {
+        say('A new version of the page is ready: it starts the next time the page is opened.');
+      }
+    });
+    navigator.serviceWorker.register('offline.js').catch(() => {});
+  }
+
   // ---- Files in the browser's storage
 
   let offeredFile = null;
@@ -456,6 +495,8 @@ var capPage = (() => {
 
   // Replaces the file whole; false when the browser refuses (storage full or forbidden).
   function blobWrite(name, bytes) {
+    // An abandoned game is not written back by a tune that ends before the page reloads.
+    if (abandoned && name === journalName) return false;
     try {
       window.localStorage.setItem(storagePrefix + name, encode(bytes));
       return true;
@@ -534,6 +575,23 @@ var capPage = (() => {
     }
     showMuted();
     backToScreen();
+  });
+  // Abandons the unfinished game, once the player confirms: the page starts again without it.
+  // A tab that does not hold the game only starts again.
+  newGameButton.addEventListener('click', () => {
+    if (!window.confirm('Abandon the game in progress and start a new one?')) {
+      backToScreen();
+      return;
+    }
+    if (capGameLock.held) {
+      abandoned = true;
+      try {
+        window.localStorage.removeItem(storagePrefix + journalName);
+      } catch (error) {
+        // Storage that cannot be changed keeps nothing to abandon either.
+      }
+    }
+    window.location.reload();
   });
   downloadButton.addEventListener('click', () => {
     download();
@@ -623,5 +681,6 @@ var capPage = (() => {
   return {
     present, wait, takeKey, speak, tone, beep, blobSize, blobRead, blobWrite, offerBlob, fail,
     get keyWaits() { return keyWaits; },
+    get holdsGame() { return capGameLock.held; },
   };
 })();

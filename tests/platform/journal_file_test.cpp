@@ -1,0 +1,99 @@
+#include "platform/journal_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace cap {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JournalFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("capitalium-journal-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST(JournalFolder, FollowsTheStateHomeOrTheHome) {
+    struct Case {
+        const char* stateHome;
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/s", "/h", "/s/capitalium"},
+        {nullptr, "/h", "/h/.local/state/capitalium"},
+        {"relative", "/h", "/h/.local/state/capitalium"},  // not absolute: not a state home
+        {"", "/h", "/h/.local/state/capitalium"},
+        {nullptr, nullptr, ""},
+        {nullptr, "h", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(journalFolder(c.stateHome, c.home), fs::path(c.folder))
+            << (c.stateHome ? c.stateHome : "-") << " " << (c.home ? c.home : "-");
+}
+
+TEST_F(JournalFileTest, OneFilePerTableWhicheverWayItIsNamed) {
+    fs::create_directories(folder / "a");
+    fs::create_directories(folder / "b");
+    const fs::path a = journalPathFor(folder, folder / "a" / "SCARE");
+    EXPECT_EQ(a, journalPathFor(folder, folder / "b" / ".." / "a" / "SCARE"));
+    EXPECT_NE(a, journalPathFor(folder, folder / "b" / "SCARE"));
+    EXPECT_EQ(a.parent_path(), folder);
+    EXPECT_TRUE(a.filename().string().starts_with("SCARE-")) << a;
+    const fs::path odd = journalPathFor(folder, folder / "a" / "my table\n.bin");
+    EXPECT_TRUE(odd.filename().string().starts_with("my_table_.bin-")) << odd;
+    EXPECT_EQ(journalTableName(folder / "a" / "x\ny"), (folder / "a" / "x?y").string());
+}
+
+TEST_F(JournalFileTest, HeldByOneGameAtATime) {
+    const fs::path path = folder / "state" / "SCARE-1.journal";
+    std::optional<JournalFile> first(std::in_place, path);
+    ASSERT_EQ(first->state(), JournalFile::State::Held) << first->problem();
+    ASSERT_TRUE(first->start("head\n"));
+    ASSERT_TRUE(first->append("k 13 0\n"));
+    {
+        JournalFile second(path);
+        EXPECT_EQ(second.state(), JournalFile::State::Busy);
+        EXPECT_EQ(second.kept(), "");
+        EXPECT_FALSE(second.append("k 1 0\n"));
+    }
+    first.reset();
+    JournalFile again(path);
+    ASSERT_EQ(again.state(), JournalFile::State::Held);
+    EXPECT_EQ(again.kept(), "head\nk 13 0\n");
+    ASSERT_TRUE(again.cut(5));
+    EXPECT_EQ(again.kept(), "head\n");
+}
+
+TEST_F(JournalFileTest, AnEmptyJournalLeavesNoFile) {
+    const fs::path path = folder / "SCARE-2.journal";
+    {
+        JournalFile file(path);
+        ASSERT_TRUE(file.start("head\n"));
+        ASSERT_TRUE(file.remove());
+    }
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(JournalFileTest, AFolderThatCannotBeMadeIsAProblemNotAFailure) {
+    std::ofstream(folder / "file") << "not a folder";
+    JournalFile file(folder / "file" / "SCARE-3.journal");
+    EXPECT_EQ(file.state(), JournalFile::State::Failed);
+    EXPECT_FALSE(file.problem().empty());
+    EXPECT_FALSE(file.start("head\n"));
+    EXPECT_EQ(file.kept(), "");
+}
+
+}  // namespace
+}  // namespace cap
