@@ -16,7 +16,7 @@ void pauseForKeyAt(Game& game, int row) {
 }
 
 void waitForAnyKey(Game& game) {
-    (void)game.keyboard.readKey();
+    (void)game.keyboard.readPress();
 }
 
 }  // namespace cap

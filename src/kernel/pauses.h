@@ -5,7 +5,8 @@ namespace cap {
 class Game;
 
 // The key pauses of the game: a prompt, then a wait for one key, read without echo and thrown
-// away (a function or cursor key counts as one).
+// away (a function or cursor key counts as one). A key held down counts once, so that its
+// repeats never skip the screens after it.
 
 // "PRESS ANY KEY TO CONTINUE" on row 22, column 28.
 void pauseForKey(Game& game);

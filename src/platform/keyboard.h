@@ -38,6 +38,9 @@ class Keyboard {
     virtual ~Keyboard() = default;
     // Blocks until a key arrives. Throws InputClosed when none ever will.
     virtual Key readKey() = 0;
+    // Blocks until a key is pressed anew: the repeats of a key held down do not count, where the
+    // keyboard can tell them apart. A held key must not run through screens unseen.
+    virtual Key readPress() { return readKey(); }
     // Shows what has been drawn and forgets the keys typed before it, where the keyboard can
     // tell them apart: for a question whose answer must not be typed before it is seen.
     virtual void dropTypedAhead() {}

@@ -200,6 +200,63 @@ TEST(HighScorePrompt, ExtendedKeysKeepBothCodesCutToFiveBytes) {
     }
 }
 
+// Keys as a real keyboard delivers them: some are the repeats of a key held down, and some were
+// typed before the screen that reads them was shown (they wait in the keyboard's buffer).
+class HeldKeyboard : public Keyboard {
+  public:
+    struct Typed {
+        Key key;
+        bool repeat = false;
+        bool typedAhead = false;
+    };
+
+    explicit HeldKeyboard(const Screen& screen) : screen_(screen) {}
+    Key readKey() override { return next(false); }
+    Key readPress() override { return next(true); }
+    void dropTypedAhead() override {
+        std::erase_if(keys, [](const Typed& t) { return t.typedAhead; });
+    }
+
+    std::deque<Typed> keys;
+    std::vector<Screen> seen;
+
+  private:
+    Key next(bool pressOnly) {
+        seen.push_back(screen_);
+        while (pressOnly && !keys.empty() && keys.front().repeat)
+            keys.pop_front();
+        if (keys.empty()) throw InputClosed("held keys ran out");
+        const Key key = keys.front().key;
+        keys.pop_front();
+        return key;
+    }
+    const Screen& screen_;
+};
+
+// Enter held down at the pause before the summary and a letter typed ahead, then each key held
+// down: the initials are the three presses, and neither the summary's pause after them nor the
+// table is passed by a repeat.
+TEST_F(Finish, AHeldKeyNeitherTypesInitialsNorPassesTheTable) {
+    HeldKeyboard held(t.screen);
+    const auto key = [](char c) { return Key::character(c); };
+    held.keys = {{key('\r'), false, true}, {key('\r'), true, true}, {key('X'), false, true}};
+    for (const char c : std::string("JKLP")) {
+        held.keys.push_back({key(c)});
+        held.keys.push_back({key(c), true});
+    }
+    held.keys.push_back({key('Q')});
+    Game game(t.screen, held, t.speaker, t.clock, t.random);
+    game.state = t.state;
+    game.state.netWorth = game.state.netWorthHistory[20] = 250000;
+    summaryThenTable(game, scores);
+
+    EXPECT_TRUE(held.keys.empty());
+    ASSERT_EQ(held.seen.size(), 5u);
+    EXPECT_EQ(held.seen[3].text(25, 28, 25), "PRESS ANY KEY TO CONTINUE");
+    EXPECT_EQ(held.seen[4].text(6, 32, 17), "HIGHEST NET WORTH");
+    EXPECT_EQ(tableLine(1), " 1  JKL   ................   250000");
+}
+
 // A keyboard with keys already waiting when the prompt shows (a held Enter, keys typed on
 // from the last pause): it drops them when asked, noting what row 25 showed at that moment.
 struct TypedAheadKeyboard : Keyboard {

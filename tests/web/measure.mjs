@@ -96,3 +96,6 @@ await idle('the title', pageUrl);
 // prompt, and the keys have started the sound, which has fallen quiet since.
 await idle('the year menu, its cursor blinking, the sound started', pageUrl,
   { keys: ['Space', 'Space', '2'] });
+// The same with reduced motion, side by side: what the blink costs is the difference.
+await idle('the year menu, its cursor still (reduced motion), the sound started', pageUrl,
+  { keys: ['Space', 'Space', '2'], reducedMotion: 'reduce' });

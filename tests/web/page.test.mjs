@@ -5,13 +5,15 @@ import assert from 'node:assert/strict';
 import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { describe, it } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 import {
-  cellLook, download, heardTones, pageUrl, pcColours, press, recordScheduling, recordSound,
-  screenRows, withPage,
+  cellLook, download, heardTones, openBrowser, pageUrl, pcColours, press, recordScheduling,
+  recordSound, screenRows, withPage,
 } from './support.mjs';
-import { goldenFolder, pageScreen, readTranscript, replay, waitForKeyWait } from './transcript.mjs';
+import {
+  goldenFolder, musicAsTones, pageScreen, readTranscript, replay, waitForKeyWait,
+} from './transcript.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const scoreFixtures = path.join(here, '..', 'fixtures', 'scores');
@@ -89,17 +91,23 @@ describe('a purchase', () => {
 
 // The page's sounds against a transcript's, in order: each beep the PC's short beep, each tone
 // of its length and pitch, a rest silent; no note overlaps the one before it, and each note that
-// is heard fades in from silence and back to it.
+// is heard fades in from silence and back to it. A music string stands for the tones it makes.
 async function assertSoundsAsInTheTerminal(page, game) {
   const made = await page.evaluate(() => window.__sound.tones);
+  const sounds = await musicAsTones(page, game.sounds);
   let lastToneEnd = -Infinity;
   for (const [index, tone] of made.entries()) {
-    const wanted = game.sounds[index];
+    const wanted = sounds[index];
     const context = `${game.name}, sound ${index + 1}: ${JSON.stringify(wanted)} made as ` +
       `${tone.frequency} Hz for ${tone.stop - tone.start} s`;
     assert.ok(wanted !== undefined, `${context}: one more than the terminal's`);
     const heard = tone.gain.some((change) => change.value > 0);
-    const seconds = wanted.beep ? 0.25 : wanted.seconds;
+    let seconds = wanted.beep ? 0.25 : wanted.seconds;
+    if (wanted.beep) {
+      // A beep still sounding when the next one starts ends there, as on the PC's one speaker.
+      const next = made.slice(index + 1).find((later, i) => game.sounds[index + 1 + i]?.beep);
+      if (next && next.start < tone.start + seconds) seconds = next.start - tone.start;
+    }
     assert.ok(Math.abs(tone.stop - tone.start - seconds) < 1e-6, `${context}: its length`);
     assert.equal(tone.type, 'square', context);
     if (wanted.beep) {
@@ -109,14 +117,15 @@ async function assertSoundsAsInTheTerminal(page, game) {
     }
     assert.equal(heard, wanted.frequency > 0 && wanted.frequency < 22050, `${context}: heard`);
     if (heard) {
-      assert.equal(tone.frequency, wanted.frequency, context);
+      // The oscillator holds its frequency in single precision, as a music note's is not exact.
+      assert.equal(tone.frequency, Math.fround(wanted.frequency), context);
       assert.deepEqual([tone.gain[0], tone.gain.at(-1)], [
         { value: 0, time: tone.start }, { value: 0, time: tone.stop }], `${context}: its fades`);
     }
     assert.ok(tone.start >= lastToneEnd - 1e-9, `${context}: starts before the note before ends`);
     lastToneEnd = tone.stop;
   }
-  assert.equal(made.length, game.sounds.length, `${game.name}: the number of sounds`);
+  assert.equal(made.length, sounds.length, `${game.name}: the number of sounds`);
 }
 
 describe('whole seeded games', () => {
@@ -126,9 +135,7 @@ describe('whole seeded games', () => {
       const init = game.scoresBefore ? [[storeScores, game.scoresBefore.toString('base64')]] : [];
       await withPage({ query: `?seed=${game.seed}`, init: [recordSound, ...init], screen: false }, async (page) => {
         await replay(page, game);
-        // The cash alarm's music strings are not expanded into tones by the transcript reader,
-        // so such a game's sounds cannot be compared yet; its screens and table still are.
-        if (!game.music) await assertSoundsAsInTheTerminal(page, game);
+        await assertSoundsAsInTheTerminal(page, game);
         const saved = await download(page);
         assert.equal(saved.name, 'SCARE');
         assert.deepEqual(saved.bytes, game.scoresAfter);
@@ -211,6 +218,47 @@ describe('keys', () => {
     }));
 });
 
+describe('a key held down', () => {
+  // Key events as the browser sends them, all in one go: the game sees none of them before the
+  // last is there. repeat marks those a held key sends by itself.
+  function typeAtOnce(page, keys) {
+    return page.evaluate((list) => {
+      for (const [key, repeat] of list) {
+        const screen = document.getElementById('screen');
+        screen.dispatchEvent(new KeyboardEvent('keydown', { key, repeat, bubbles: true, cancelable: true }));
+      }
+    }, keys);
+  }
+
+  it('never types initials, nor do keys typed before the question, and the table is seen', () =>
+    withPage({ query: `?seed=${colourGame.seed}` }, async (page) => {
+      const initialsAt = colourGame.steps.findIndex((step) => step.rows[24].includes('ENTER YOUR INITIALS'));
+      // At the pause before the final summary: Enter held down, then two letters, all before the
+      // game answers the first.
+      await replay(page, colourGame, { keys: initialsAt - 1 });
+      await typeAtOnce(page, [['Enter', false], ...new Array(6).fill(['Enter', true]), ['X', false], ['Y', false]]);
+      await waitForKeyWait(page, initialsAt + 1);
+      assert.deepEqual(await pageScreen(page), {
+        look: colourGame.steps[initialsAt].look, rows: colourGame.steps[initialsAt].rows,
+      }, 'the question with no initials typed');
+      // Each key held down: its repeats are neither initials nor the key of a pause.
+      for (const letter of ['J', 'K', 'L']) {
+        await typeAtOnce(page, [[letter, false], ...new Array(6).fill([letter, true])]);
+      }
+      await waitForKeyWait(page, initialsAt + 4);
+      assert.match((await screenRows(page))[24], /PRESS ANY KEY TO CONTINUE/);
+      await typeAtOnce(page, [[' ', false], ...new Array(6).fill([' ', true])]);
+      await waitForKeyWait(page, initialsAt + 5);
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => window.capPage.keyWaits), initialsAt + 5, 'a repeat passed the table');
+      assert.match((await screenRows(page))[5], /HIGHEST NET WORTH/);
+      const expected = Buffer.from(colourGame.scoresAfter);
+      const typed = colourGame.steps.slice(initialsAt, initialsAt + 3).map((step) => step.key).join('');
+      Buffer.from('JKL').copy(expected, expected.indexOf(Buffer.from(typed)));
+      assert.deepEqual((await download(page)).bytes, expected);
+    }));
+});
+
 describe('touch keys', () => {
   it('are shown on a touch device and play the game as the keyboard does', () =>
     withPage({
@@ -264,6 +312,25 @@ describe('sound', () => {
       assert.equal(await master(), 0);
       await page.click('#sound');
       assert.equal(await master(), 1);
+    }));
+});
+
+describe('beeps', () => {
+  it('sound one at a time: a new beep cuts short the one still sounding', () =>
+    withPage({ query: `?seed=${colourGame.seed}`, init: [recordSound] }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      // A refused key held down at the year menu's question: each repeat beeps.
+      const count = 8;
+      for (let i = 0; i < count; ++i) await page.keyboard.down('x');
+      await page.keyboard.up('x');
+      const beeps = () => page.evaluate(() => window.__sound.tones.filter((tone) => tone.frequency === 800));
+      await page.waitForFunction((n) => window.__sound.tones.filter((tone) => tone.frequency === 800).length >= n, count);
+      const heard = await beeps();
+      assert.equal(heard.length, count);
+      for (let i = 1; i < heard.length; ++i) {
+        assert.ok(heard[i - 1].stop <= heard[i].start, `beep ${i} still sounds when beep ${i + 1} starts`);
+      }
+      assert.ok(Math.abs(heard.at(-1).stop - heard.at(-1).start - 0.25) < 1e-6, 'the last beep is cut');
     }));
 });
 
@@ -418,6 +485,20 @@ describe('the seed in the address', () => {
     }));
 });
 
+describe('a page opened as a file', () => {
+  it('says that it must be served over http(s), and how', async () => {
+    const context = await openBrowser();
+    try {
+      const page = await context.newPage();
+      await page.goto(pathToFileURL(path.join(here, '..', '..', 'build', 'web', 'page', 'index.html')).href);
+      await page.waitForSelector('#failure:not([hidden])', { timeout: 5000 });
+      assert.match(await page.textContent('#failure'), /served over http or https.*tools\/web.*static web server/);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
 describe('a browser that fails the page', () => {
   it('without WebAssembly: says the program stopped', () =>
     withPage({ init: [() => { delete window.WebAssembly; }], screen: false }, async (page) => {
@@ -427,12 +508,26 @@ describe('a browser that fails the page', () => {
 });
 
 describe('a page waiting for a key', () => {
-  it('runs no timer, interval, animation frame or idle callback', () =>
-    withPage({ init: [recordScheduling] }, async (page) => {
+  it('runs no timer, interval, animation frame or idle callback where nothing blinks', () =>
+    withPage({ init: [recordScheduling], browser: { reducedMotion: 'reduce' } }, async (page) => {
       const counts = () => page.evaluate(() => [window.__scheduled.asked.length, window.__scheduled.ran.length]);
       const waiting = await counts();
       await page.waitForTimeout(1500);
       assert.deepEqual(await counts(), waiting);
     }));
-});
 
+  it('blinks the cursor by a class changed twice a second, with no animation run every frame', () =>
+    withPage({ query: `?seed=${colourGame.seed}`, init: [recordScheduling] }, async (page) => {
+      await replay(page, colourGame, { keys: keysToYearMenu });
+      assert.deepEqual(await page.evaluate(() => document.getAnimations().length), 0);
+      const asked = () => page.evaluate(() => window.__scheduled.asked.length);
+      const askedBefore = await asked();
+      const seen = new Set();
+      for (let i = 0; i < 8; ++i) {
+        seen.add(await page.$eval('#cursor', (cursor) => getComputedStyle(cursor).opacity));
+        await page.waitForTimeout(200);
+      }
+      assert.deepEqual([...seen].sort(), ['0', '1'], 'the cursor turns off and on');
+      assert.equal(await asked(), askedBefore, 'a new timer for every blink');
+    }));
+});

@@ -124,7 +124,7 @@ export function cellLook(page, row, column) {
           character: run.textContent[c - start],
           colour: getComputedStyle(text).color,
           background: getComputedStyle(run).backgroundColor,
-          blinks: getComputedStyle(text).animationName === 'blink',
+          blinks: text.classList.contains('blink'),
         };
       }
       start += length;

@@ -39,12 +39,13 @@ const ticksPerSecond = 18.2;
 
 // { seed, scoresBefore (Buffer or null), steps, sounds, scoresAfter }: each step is a key wait
 // with the whole screen ({ look, rows }) shown at it and the key typed after it (none after the
-// last); the sounds are the beeps ({ beep: true }) and tones ({ frequency, seconds }) in order.
+// last); the sounds are the beeps ({ beep: true }), tones ({ frequency, seconds }) and music
+// strings ({ music }, whose tones only the program's reader knows: musicAsTones) in order.
 export async function readTranscript(name) {
   const text = await readFile(path.join(goldenFolder, name), 'utf8');
   const [header, body] = text.split('\n---\n');
   assert.ok(body !== undefined, `${name}: not a transcript`);
-  const transcript = { name, seed: null, scoresBefore: null, steps: [], sounds: [], music: false, scoresAfter: null };
+  const transcript = { name, seed: null, scoresBefore: null, steps: [], sounds: [], scoresAfter: null };
   const headerLines = header.split('\n');
   const before = headerLines.indexOf('scores before');
   if (before >= 0) transcript.scoresBefore = hexBytes(headerLines.slice(before + 1));
@@ -81,13 +82,11 @@ export async function readTranscript(name) {
     } else if (line === 'beep') {
       // A key the page keeps is never refused by the game, so it never beeps.
       if (!keptKey) transcript.sounds.push({ beep: true });
-    } else if (line.startsWith('music ')) {
-      // A music string is written down as the game passed it, not as the tones it makes: this
-      // reader cannot compare its sound yet.
-      transcript.music = true;
     } else if (line.startsWith('tone ')) {
       const [, frequency, ticks] = line.split(' ').map(Number);
       transcript.sounds.push({ frequency, seconds: ticks / ticksPerSecond });
+    } else if (line.startsWith('music ')) {
+      transcript.sounds.push({ music: line.slice('music '.length) });
     } else if (line === 'scores after') {
       transcript.scoresAfter = hexBytes(lines.slice(i + 1));
       break;
@@ -96,6 +95,30 @@ export async function readTranscript(name) {
   // The last wait is the one the keys ran out at.
   assert.equal(transcript.steps.at(-1).key, null, `${name}: ends on a key`);
   return transcript;
+}
+
+// The sounds with each music string replaced by the tones it makes, read by the page's own music
+// reader (exported by the program for this), not a second one here. The reader keeps its
+// settings from string to string, so all the strings are read in order by one that starts as
+// the game's did. A tone of no length is dropped, as the page's speaker drops it.
+export async function musicAsTones(page, sounds) {
+  const strings = sounds.filter((sound) => 'music' in sound).map((sound) => sound.music);
+  if (strings.length === 0) return sounds;
+  const tunes = await page.evaluate((texts) => texts.map((text) => {
+    const bytes = new TextEncoder().encode(text);
+    HEAPU8.set(bytes, Module._capPageMusicText(bytes.length));
+    const count = Module._capPageReadMusic();
+    return Array.from({ length: count }, (_, index) => ({
+      frequency: Module._capPageMusicFrequency(index), seconds: Module._capPageMusicSeconds(index),
+    }));
+  }), strings);
+  let next = 0;
+  return sounds.flatMap((sound) => {
+    if (!('music' in sound)) return [sound];
+    const tones = tunes[next++];
+    assert.ok(tones.length > 0, `the music string ${sound.music} makes no tone`);
+    return tones.filter((tone) => tone.seconds > 0).map((tone) => ({ ...tone, music: sound.music }));
+  });
 }
 
 // The screen on the page in the transcripts' notation: each row's text between bars with its

@@ -15,9 +15,10 @@ EM_JS(void, capPagePresent,
           capPage.present(HEAPU16.subarray(changes >> 1, (changes >> 1) + count * 3), border,
                           cursorRow, cursorColumn, cursorShown !== 0);
       });
-EM_ASYNC_JS(void, capPageWait, (double untilMs, int forKey),
-            { await capPage.wait(untilMs, forKey !== 0); });
-EM_JS(int, capPageTakeKey, (), { return capPage.takeKey(); });
+EM_ASYNC_JS(void, capPageWait, (double untilMs, int forKey, int pressOnly),
+            { await capPage.wait(untilMs, forKey !== 0, pressOnly !== 0); });
+EM_JS(int, capPageTakeKey, (int pressOnly), { return capPage.takeKey(pressOnly !== 0); });
+EM_JS(void, capPageDropKeys, (), { capPage.dropKeys(); });
 EM_JS(void, capPageSpeak,
       (const char* status, int statusSize, const char* now, int nowSize, const char* whole,
        int wholeSize),
@@ -76,7 +77,7 @@ void Page::waitUntil(double seconds) {
     present();
     // A timer may end the wait a little before the clock shows it; the loop waits out the rest.
     while (now() < seconds)
-        capPageWait(seconds * 1000.0, 0);
+        capPageWait(seconds * 1000.0, 0, 0);
 }
 
 void Page::outcome(std::string_view words) {
@@ -100,21 +101,27 @@ void Page::speak() {
                  static_cast<int>(spoken.whole.size()));
 }
 
-Key Page::waitForKey() {
+Key Page::waitForKey(bool pressOnly) {
     bool spoken = false;
     for (;;) {
         present();
-        const int packed = capPageTakeKey();
+        const int packed = capPageTakeKey(pressOnly ? 1 : 0);
         if (packed < 0) {
             // Keys typed ahead are taken without a word: the player hears where they stop.
             if (!spoken) speak();
             spoken = true;
-            capPageWait(-1, 1);
+            capPageWait(-1, 1, pressOnly ? 1 : 0);
             continue;
         }
         const auto codePoint = static_cast<std::uint32_t>(packed >> scanBits);
         if (const auto key = keyFromPage(codePoint, packed & ((1 << scanBits) - 1))) return *key;
     }
+}
+
+void Page::dropTypedAhead() {
+    // Nothing of the page runs until the next wait, so no key can come between the two.
+    present();
+    capPageDropKeys();
 }
 
 bool holdsTheGame() {

@@ -51,8 +51,12 @@ class Page : public Commentary {
     void waitUntil(double seconds);
 
     // Presents the screen, then waits for the next key the program can take (a character of the
-    // code page, a control key or an extended key; other characters are dropped).
-    Key waitForKey();
+    // code page, a control key or an extended key; other characters are dropped). With
+    // pressOnly, the repeats of a key held down are dropped too.
+    Key waitForKey(bool pressOnly = false);
+
+    // Presents the screen and forgets the keys typed and not yet taken.
+    void dropTypedAhead();
 
   private:
     const Screen& screen_;

@@ -1,8 +1,8 @@
 // The page side of the program, put in front of the program's own script at build time. It draws
 // the 80 x 25 screen the program sends as rows of real text, hands keys to the program's one
 // asynchronous wait, plays its tones through WebAudio and keeps its files in the browser's
-// storage. Between a key wait and the next key nothing of it runs: no timer, no polling, no
-// animation frame; blinking is a CSS animation.
+// storage. Between a key wait and the next key nothing of it runs but the blink: no polling, no
+// animation frame, and while anything blinks one class change every half second.
 //
 // emscripten's script optimiser of this version drops destructuring declarations it believes
 // unused: write plain assignments.
@@ -99,6 +99,8 @@ var capPage = (() => {
   // Two numbers a cell, its character and its colours, as the program last sent them.
   const shownCells = new Uint16Array(rows * columns * 2);
   const rowTexts = new Array(rows).fill(' '.repeat(columns));
+  // Whether each row holds blinking text.
+  const rowBlinks = new Array(rows).fill(false);
   const cursor = { row: 1, column: 1, shown: false };
   let presented = false;
 
@@ -108,6 +110,7 @@ var capPage = (() => {
     const fragment = document.createDocumentFragment();
     const base = r * columns * 2;
     let text = '';
+    let blinks = false;
     for (let start = 0; start < columns;) {
       const attribute = cells[base + start * 2 + 1];
       let end = start;
@@ -119,6 +122,7 @@ var capPage = (() => {
       const span = document.createElement('span');
       span.className = `f${attribute & 15} b${(attribute >> 4) & 7}`;
       if (attribute & 0x80) {
+        blinks = true;
         const inner = document.createElement('span');
         inner.className = 'blink';
         inner.textContent = run;
@@ -132,6 +136,7 @@ var capPage = (() => {
     }
     rowElements[r].replaceChildren(fragment);
     rowTexts[r] = text;
+    rowBlinks[r] = blinks;
   }
 
   // The program sends only the cells that changed, three numbers each: the place (0 to 1999),
@@ -154,12 +159,33 @@ var capPage = (() => {
     cursorElement.style.setProperty('--column', String(cursorColumn - 1));
     const under = (cursorRow - 1) * columns + (cursorColumn - 1);
     cursorElement.className = `f${shownCells[under * 2 + 1] & 15}`;
+    updateBlinking();
     if (!presented) {
       presented = true;
       performance.mark('first-screen');
       keepForOffline();
     }
   }
+
+  // The PC blinks the text, not its background, and the cursor. Both turn off and on together by
+  // one class on the screen every half period, and only while something blinks: an animation
+  // would have the browser draw a frame sixty times a second to show two changes. Where the
+  // system asks for reduced motion nothing blinks.
+  const blinkHalfPeriodMs = 530;
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+  let blinkTimer = null;
+
+  function updateBlinking() {
+    const blinking = !reducedMotion.matches && (cursor.shown || rowBlinks.includes(true));
+    if (blinking && blinkTimer === null) {
+      blinkTimer = setInterval(() => screenElement.classList.toggle('blink-off'), blinkHalfPeriodMs);
+    } else if (!blinking && blinkTimer !== null) {
+      clearInterval(blinkTimer);
+      blinkTimer = null;
+      screenElement.classList.remove('blink-off');
+    }
+  }
+  reducedMotion.addEventListener('change', updateBlinking);
 
   // The largest whole cell, in the screen's own pixels, that lets the screen and the page's
   // controls fit the window.
@@ -205,13 +231,15 @@ var capPage = (() => {
 
   // ---- Keys
 
+  // Each key typed and not yet taken: { key, repeat }, repeat when the browser sent it for a key
+  // held down.
   const keys = [];
   let keyWaiter = null;
 
-  function pushKey(codePoint, scan) {
+  function pushKey(codePoint, scan, repeat = false) {
     startAudio();
     if (keys.length >= keyBufferSize) return;
-    keys.push(codePoint * 256 + scan);
+    keys.push({ key: codePoint * 256 + scan, repeat });
     if (keyWaiter !== null) keyWaiter();
   }
 
@@ -264,7 +292,7 @@ var capPage = (() => {
     const key = keyOf(event);
     if (key === null) return;
     event.preventDefault();
-    pushKey(key[0], key[1]);
+    pushKey(key[0], key[1], event.repeat);
   }
 
   function showTouchKeys() {
@@ -317,9 +345,17 @@ var capPage = (() => {
     announce(wholeScreen);
   }
 
-  // Resolves when a key is there (forKey) or when the page's clock reaches untilMs (0 or more).
-  // A key wait sets no timer: the next key event ends it.
-  function wait(untilMs, forKey) {
+  // Throws away the repeats of a held key at the front of the keys, for a program that asks for
+  // a key pressed anew.
+  function dropRepeats(pressOnly) {
+    if (!pressOnly) return;
+    while (keys.length > 0 && keys[0].repeat) keys.shift();
+  }
+
+  // Resolves when a key is there (forKey; with pressOnly, a key that is not a repeat) or when the
+  // page's clock reaches untilMs (0 or more). A key wait sets no timer: the next key event ends
+  // it, and a repeat that does not count leaves it waiting.
+  function wait(untilMs, forKey, pressOnly) {
     if (forKey) keyWaits += 1;
     return new Promise((resolve) => {
       let timer = null;
@@ -329,18 +365,26 @@ var capPage = (() => {
         resolve();
       };
       if (forKey) {
-        if (keys.length > 0) {
-          done();
-          return;
-        }
-        keyWaiter = done;
+        const check = () => {
+          dropRepeats(pressOnly);
+          if (keys.length > 0) done();
+        };
+        keyWaiter = check;
+        check();
+        if (keyWaiter === null) return;
       }
       if (untilMs >= 0) timer = setTimeout(done, Math.max(0, untilMs - performance.now()));
     });
   }
 
-  function takeKey() {
-    return keys.length > 0 ? keys.shift() : -1;
+  // The next key, or -1 when none is there.
+  function takeKey(pressOnly) {
+    dropRepeats(pressOnly);
+    return keys.length > 0 ? keys.shift().key : -1;
+  }
+
+  function dropKeys() {
+    keys.length = 0;
   }
 
   // ---- Sound
@@ -371,7 +415,7 @@ var capPage = (() => {
     const context = new Context();
     const master = context.createGain();
     master.connect(context.destination);
-    audio = { context, master, end: 0, sounding: 0 };
+    audio = { context, master, end: 0, sounding: 0, beep: null };
     // A context starts running, and a running one keeps the audio thread busy even in silence:
     // it sleeps until the first tone.
     context.suspend();
@@ -395,7 +439,9 @@ var capPage = (() => {
       envelope.gain.linearRampToValueAtTime(0, end);
     }
     oscillator.connect(envelope).connect(audio.master);
+    const sound = { oscillator, envelope, end, fade };
     oscillator.onended = () => {
+      if (audio.beep === sound) audio.beep = null;
       oscillator.disconnect();
       envelope.disconnect();
       audio.sounding -= 1;
@@ -405,6 +451,20 @@ var capPage = (() => {
     if (context.state === 'suspended') context.resume();
     oscillator.start(start);
     oscillator.stop(end);
+    return sound;
+  }
+
+  // Ends a sound early at the time, fading it out as it would have at its end.
+  function cut(sound, at) {
+    if (at >= sound.end) return;
+    const from = Math.max(at - sound.fade, audio.context.currentTime);
+    const gain = sound.envelope.gain;
+    // Where the browser cannot hold the level, the fade starts from the last change before it.
+    if (gain.cancelAndHoldAtTime) gain.cancelAndHoldAtTime(from);
+    else gain.cancelScheduledValues(from);
+    gain.linearRampToValueAtTime(0, at);
+    sound.oscillator.stop(at);
+    sound.end = at;
   }
 
   // A tone of the speaker (frequency 0 is a rest): it starts when the one before it ends.
@@ -415,11 +475,13 @@ var capPage = (() => {
     schedule(frequency, start, audio.end, level, ramp);
   }
 
-  // The beep sounds at once, over whatever plays.
+  // The beep sounds at once, over whatever tune plays. Beeps never pile up: as on the PC's one
+  // speaker, a new beep cuts short the one still sounding.
   function beep(frequency, seconds, level, ramp) {
     if (audio === null) return;
     const start = audio.context.currentTime + audioLead;
-    schedule(frequency, start, start + seconds, level, ramp);
+    if (audio.beep !== null) cut(audio.beep, start);
+    audio.beep = schedule(frequency, start, start + seconds, level, ramp);
   }
 
   // ---- Playing offline
@@ -675,11 +737,19 @@ var capPage = (() => {
     fail(`The program stopped: ${what}. Reload the page to start again.`);
   }
   Module['onAbort'] = stopped;
+  // Opened as a file, the browser refuses to fetch the program beside the page, and would
+  // never say so.
+  if (window.location.protocol === 'file:') {
+    fail('This page must be served over http or https, not opened as a file: run tools/web in ' +
+      'the game\'s source folder, or serve this folder with any static web server (such as ' +
+      '"python3 -m http.server") and open the address it gives.');
+  }
   window.addEventListener('error', (event) => stopped(event.message));
   window.addEventListener('unhandledrejection', (event) => stopped(String(event.reason)));
 
   return {
-    present, wait, takeKey, speak, tone, beep, blobSize, blobRead, blobWrite, offerBlob, fail,
+    present, wait, takeKey, dropKeys, speak, tone, beep, blobSize, blobRead, blobWrite, offerBlob,
+    fail,
     get keyWaits() { return keyWaits; },
     get holdsGame() { return capGameLock.held; },
   };

@@ -2,6 +2,11 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/sound/music_string.h"
 #include "platform/sound/sound_speaker.h"
 #include "platform/sound/square_wave.h"
 
@@ -60,3 +65,40 @@ std::unique_ptr<Speaker> openPageSpeaker(Page& page) {
 }
 
 }  // namespace cap::web
+
+// The tones the page's own music reader makes of music strings, for the browser tests: they hold
+// the strings a game played and must know its tones without a second reader. This reader is
+// apart from the speaker's and starts as it does, so strings read here in the game's order carry
+// their settings over just as they did in the game. The text is copied into the buffer first.
+namespace {
+std::string musicText;
+cap::sound::MusicReader musicReader;
+std::vector<cap::sound::Tone> musicTones;
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* capPageMusicText(int size) {
+    musicText.assign(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    return musicText.data();
+}
+
+// Reads the text in the buffer; returns how many tones it makes.
+EMSCRIPTEN_KEEPALIVE int capPageReadMusic() {
+    musicTones = musicReader.read(musicText).tones;
+    return static_cast<int>(musicTones.size());
+}
+
+// A tone of the last string read; not a number past its end, which matches nothing.
+EMSCRIPTEN_KEEPALIVE double capPageMusicFrequency(int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < musicTones.size()
+               ? musicTones[static_cast<std::size_t>(index)].frequency
+               : std::nan("");
+}
+
+EMSCRIPTEN_KEEPALIVE double capPageMusicSeconds(int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < musicTones.size()
+               ? musicTones[static_cast<std::size_t>(index)].seconds
+               : std::nan("");
+}
+}

@@ -16,6 +16,8 @@ class PageKeyboard : public Keyboard {
   public:
     explicit PageKeyboard(Page& page) : page_(page) {}
     Key readKey() override { return page_.waitForKey(); }
+    Key readPress() override { return page_.waitForKey(true); }
+    void dropTypedAhead() override { page_.dropTypedAhead(); }
 
   private:
     Page& page_;

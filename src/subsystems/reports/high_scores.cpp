@@ -44,7 +44,7 @@ std::string readInitials(Game& game) {
     for (int n = 0; n < initialsKeys; ++n) {
         const int column = 51 + 2 * n;
         screen.moveCursor(25, column);
-        const std::string text = initialsText(game.keyboard.readKey());
+        const std::string text = initialsText(game.keyboard.readPress());
         screen.write(25, column, shownText(text));
         initials += text;
     }
