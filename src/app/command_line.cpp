@@ -145,24 +145,29 @@ CommandLine parseCommandLine(std::span<const std::string_view> arguments) {
 }
 
 std::optional<std::string> scoresPathProblem(const std::filesystem::path& path) {
-    const ScoreFileCheck check = readScoreTable(path).check;
-    switch (check.state) {
-        case ScoreFileState::Replaceable:
+    ScoreFile scores(path);
+    const ScoreTableState state = scores.read().state;
+    const FileFinding& finding = scores.finding();
+    switch (state) {
+        case ScoreTableState::Replaceable:
             return std::nullopt;
-        case ScoreFileState::ReadOnly:
+        case ScoreTableState::ReadOnly:
             return "is read-only";
-        case ScoreFileState::FolderReadOnly:
+        case ScoreTableState::PlaceReadOnly:
+            if (finding.error != 0) return pathErrorReason(finding.error);
             return "its folder cannot be written";
-        case ScoreFileState::NotATable:
+        case ScoreTableState::NotATable:
             return "is not a high-score table";
-        case ScoreFileState::ForeignLink:
+        case ScoreTableState::Untrusted:
             return "is a symbolic link that belongs to another user";
-        case ScoreFileState::NotAFile:
-            return notAFileReason(check.fileType);
-        case ScoreFileState::Unreachable:
+        case ScoreTableState::TooLarge:
+            return "is larger than " + std::to_string(largestStoredBytes / 1024) +
+                   " KiB, too large for a high-score table";
+        case ScoreTableState::Unreadable:
+            if (finding.fileType != 0) return notAFileReason(finding.fileType);
             break;
     }
-    return pathErrorReason(check.error);
+    return pathErrorReason(finding.error);
 }
 
 namespace {

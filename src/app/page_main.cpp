@@ -3,6 +3,7 @@
 // the arguments "--seed N".
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,7 @@
 #include "platform/web/blob_store.h"
 #include "platform/web/page.h"
 #include "platform/web/page_services.h"
-#include "subsystems/reports/stored_scores.h"
+#include "subsystems/reports/score_store.h"
 
 namespace {
 
@@ -61,8 +62,11 @@ int main(int argc, char** argv) {
     const std::unique_ptr<cap::Speaker> speaker = cap::web::openPageSpeaker(page);
 
     cap::web::BlobStore storage("SCARE");
-    storage.offerOnPage(cap::StoredScores::holdsTable);
-    cap::StoredScores scores(storage);
+    storage.offerOnPage([](std::span<const std::uint8_t> bytes) {
+        return cap::ScoreStore::resultsIn(bytes).value_or(-1);
+    });
+    cap::ScoreStore scores(storage);
+    storage.onLoaded([&scores] { scores.storedChanged(); });
 
     // The unfinished game, beside the table; kept only by the tab that holds it.
     cap::web::BlobStore journalStorage("journal");

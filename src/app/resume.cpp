@@ -39,7 +39,8 @@ bool cutAtLastKey(GameJournal& journal, JournalSink* sink) {
 // happens is written down first so that an interruption around it never enters a score twice.
 class ResumableGames::KeptScores : public ScoreStore {
   public:
-    KeptScores(ResumableGames& owner, ScoreStore& inner) : owner_(owner), inner_(inner) {}
+    KeptScores(ResumableGames& owner, ScoreStore& inner)
+        : ScoreStore(InFrontOf{}, inner), owner_(owner), inner_(inner) {}
 
     ScoreTableRead read() override { return inner_.read(); }
 
@@ -47,13 +48,20 @@ class ResumableGames::KeptScores : public ScoreStore {
         if (!owner_.recorder_.quiet()) inner_.createIfMissing();
     }
 
+    void whileShown(std::function<void()> redraw) override { inner_.whileShown(std::move(redraw)); }
+
     SaveOutcome save(float score, std::string_view initials) override {
         if (owner_.recorder_.quiet()) throw ResumeAtInitials{};
-        if (owner_.recorder_.sink()) {
+        // A table held by another game is tried again: the record goes down once, before the
+        // first try, and the game is over only once a try has an outcome other than busy.
+        if (owner_.recorder_.sink() && !recorded_) {
             const int before = countEntries(inner_.read().image, score, initials);
             owner_.recorder_.write(journalSaveRecord(before, score, initials));
+            recorded_ = true;
         }
         const SaveOutcome outcome = inner_.save(score, initials);
+        if (outcome == SaveOutcome::Busy) return outcome;
+        recorded_ = false;
         if (owner_.afterSave) owner_.afterSave();
         owner_.gameOver();
         return outcome;
@@ -62,6 +70,7 @@ class ResumableGames::KeptScores : public ScoreStore {
   private:
     ResumableGames& owner_;
     ScoreStore& inner_;
+    bool recorded_ = false;
 };
 
 // The game's words beside the screen, except during a replay, which shows nothing.

@@ -11,6 +11,7 @@
 #include "platform/journal.h"
 #include "platform/journal_services.h"
 #include "platform/system_services.h"
+#include "subsystems/reports/score_store.h"
 #include "subsystems/reports/score_table.h"
 
 namespace cap {

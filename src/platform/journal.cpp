@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace cap {
 namespace {
@@ -220,8 +222,10 @@ std::string StoreJournal::kept() {
 
 bool StoreJournal::store() {
     unsaved_ = false;
-    return store_.replace(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes_.data()), bytes_.size()));
+    const std::vector<std::uint8_t> bytes(bytes_.begin(), bytes_.end());
+    const UpdateResult result =
+        store_.update([&](const StoredBytes&) { return std::optional(bytes); });
+    return result == UpdateResult::Replaced || result == UpdateResult::Unchanged;
 }
 
 bool StoreJournal::start(std::string_view bytes) {

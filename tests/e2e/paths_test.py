@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 from e2e_support import (REPORT_EXIT, Player, cases_of, check, expect_restored, game_binary,
-                         game_command, game_pid, run_driver, score_record)
+                         game_command, game_pid, run_driver, score_record, scores_path)
 from faults_test import (ALARM_SEED, EARLIER_SCORES, FaultSession, buy_until_cash_alarm,
                          expect_scores_intact, play_to_initials, write_earlier_scores)
 from tmux_session import DEFAULT_TIMEOUT, TIME_SCALE
@@ -138,6 +138,14 @@ def case_bad_scores_paths():
         refused_at_start(["--scores", os.path.join(locked, "scores")],
                          "its folder cannot be written", user=player, folder=locked)
 
+        # A sparse file far larger than a table, which would take seconds to copy at the save.
+        huge = os.path.join(folder, "vm.img")
+        with open(huge, "wb") as f:
+            f.truncate(1 << 30)
+        refused_at_start(["--scores", huge], "is larger than 64 KiB, too large for a high-score "
+                         "table", folder=folder)
+        check(os.path.getsize(huge) == 1 << 30, "the large file changed")
+
         # A link that another user planted; only root can plant one for the test.
         if os.geteuid() == 0:
             planted = os.path.join(folder, "planted")
@@ -256,6 +264,85 @@ def case_read_only_table_in_working_folder():
         check(os.stat(table).st_mode & 0o777 == 0o444, "the table's mode changed")
         beside = sorted(f for f in os.listdir(s.tmpdir) if f.startswith("SCARE"))
         check(beside == ["SCARE"], f"files beside the table: {beside}")
+        s.keys("C-c")
+        expect_restored(s, game, 128 + signal.SIGINT)
+
+
+# --- the table's lock and folder while the game runs -----------------------------------------
+
+def finish_with_initials(s, initials="ABC"):
+    """Plays the game in the session to its initials and types them; returns the Player."""
+    play_to_initials(s)
+    s.type(initials)
+    return Player(s)
+
+
+def case_held_score_lock():
+    """Another process holds the table's lock (as `flock scores.lock sleep 300` does): the last
+    initial is drawn, a line under the chart says that the game waits, and Ctrl+C ends the game
+    at once, the table untouched."""
+    with FaultSession("held-lock") as s:
+        write_earlier_scores(s)
+        lock = scores_path(s) + ".lock"
+        # A group of its own, so that the sleep under flock goes with it.
+        holder = subprocess.Popen(["flock", lock, "sleep", "300"], start_new_session=True,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            s.wait_until(lambda: os.path.exists(lock), "the lock file")
+            s.start(game_command(s), shell_after=REPORT_EXIT)
+            game = game_pid(s, True)
+            finish_with_initials(s)
+            s.wait_for_text("ANOTHER GAME IS SAVING ITS SCORE: WAITING FOR IT", 24, 17)
+            s.wait_for_text("A B C", 25, 51)
+            s.keys("C-c")
+            # Well within the few seconds the save would go on trying.
+            expect_restored(s, game, 128 + signal.SIGINT, timeout=2.0 * TIME_SCALE)
+            expect_scores_intact(s)
+        finally:
+            os.killpg(holder.pid, signal.SIGKILL)
+            holder.wait()
+
+
+def case_score_lock_is_a_pipe():
+    """A pipe planted where the lock goes is never opened for good: the save gives up at once
+    and says so, the table untouched, and the game goes on."""
+    with FaultSession("pipe-lock") as s:
+        write_earlier_scores(s)
+        os.mkfifo(scores_path(s) + ".lock")
+        s.start(game_command(s), shell_after=REPORT_EXIT)
+        game = game_pid(s, True)
+        player = finish_with_initials(s)
+        player.wait_state({"summary"}, timeout=2.0 * TIME_SCALE)
+        player.press()
+        _, lines = player.wait_state({"table"})
+        notice = "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"
+        check(lines[21].strip() == notice, f"row 22 reads {lines[21].strip()!r}", s)
+        expect_scores_intact(s)
+        s.keys("C-c")
+        expect_restored(s, game, 128 + signal.SIGINT)
+
+
+def case_working_folder_removed_while_playing():
+    """The working folder, where the table would go, is removed during the game: the player is
+    told before the initials, as for any folder that cannot take the table."""
+    with FaultSession("folder-removed") as s:
+        work = os.path.join(s.tmpdir, "work")
+        os.mkdir(work)
+        s.start(["env", "-C", work, game_binary(), "--seed", "1", "--no-sound"],
+                shell_after=REPORT_EXIT)
+        game = game_pid(s, True)
+        player = Player(s)
+        player.start()
+        os.rmdir(work)
+        state, lines = player.play(until=("initials", "summary"))
+        check(state == "summary", "the initials were asked for", s)
+        row = lines[24].rstrip()
+        check(row == "  HIGH SCORE ! NOT SAVED.  PRESS ANY KEY TO CONTINUE",
+              f"row 25 reads {row!r}", s)
+        player.press()
+        _, lines = player.wait_state({"table"})
+        notice = "THE HIGH-SCORE FOLDER CANNOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"
+        check(lines[21].strip() == notice, f"row 22 reads {lines[21].strip()!r}", s)
         s.keys("C-c")
         expect_restored(s, game, 128 + signal.SIGINT)
 

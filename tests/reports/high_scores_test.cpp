@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -17,6 +18,7 @@
 #include "report_support.h"
 #include "subsystems/reports/final_summary.h"
 #include "subsystems/reports/score_file.h"
+#include "support/scripted_services.h"
 #include "support/test_game.h"
 
 namespace cap {
@@ -310,7 +312,7 @@ TEST(HighScoreRace, AnotherGameFinishingDuringTheTypingIsKeptAndRankedAbove) {
     bool lockWasFree = false;
     keys.onWait = [&](std::size_t wait) {
         if (wait != 1) return;
-        const int fd = ::open(scoreLockPath(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = ::open(lockPathFor(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         ASSERT_GE(fd, 0);
         lockWasFree = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
         ::close(fd);
@@ -398,14 +400,21 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const std::filesystem::path& scores) {
                       std::filesystem::create_directories(scores / "inside");
                   },
-                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+                  "THE HIGH-SCORE FILE COULD NOT BE READ: YOUR SCORE WAS NOT SAVED"},
         FaultCase{"FolderIsMissing", [](const std::filesystem::path&) {},
-                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+                  "THE HIGH-SCORE FOLDER CANNOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
         FaultCase{"FolderIsAFile",
                   [](const std::filesystem::path& scores) {
                       writeBytes(scores.parent_path(), "not a folder");
                   },
-                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+                  "THE HIGH-SCORE FOLDER CANNOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+        FaultCase{"FileLargerThanATableCanBe",
+                  [](const std::filesystem::path& scores) {
+                      makeFolder(scores);
+                      std::filesystem::copy_file(fixture("full.in"), scores);
+                      std::filesystem::resize_file(scores, largestStoredBytes + 1);
+                  },
+                  "THE HIGH-SCORE FILE IS TOO LARGE: YOUR SCORE WAS NOT SAVED"},
         FaultCase{"ReadOnlyTable",
                   [](const std::filesystem::path& scores) {
                       makeFolder(scores);
@@ -432,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(
                       makeFolder(scores);
                       ASSERT_EQ(::mkfifo(scores.c_str(), 0666), 0);
                   },
-                  "THE HIGH-SCORE FILE COULD NOT BE WRITTEN: YOUR SCORE WAS NOT SAVED"},
+                  "THE HIGH-SCORE FILE COULD NOT BE READ: YOUR SCORE WAS NOT SAVED"},
         FaultCase{"FolderIsReadOnly",
                   [](const std::filesystem::path& scores) {
                       makeFolder(scores);
@@ -463,6 +472,57 @@ TEST(HighScoreRace, AnEntryPushedOutWhileTypingIsExplained) {
     EXPECT_EQ(t.screen.text(22, 8, 66),
               "OTHER GAMES FILLED THE TABLE MEANWHILE: YOUR SCORE NO LONGER RANKS");
     EXPECT_EQ(readScoreTable(path).image.read(10).score(), 900001.0);
+}
+
+// Another game holds the table: a line under the chart says so while the save is tried again
+// in short pauses, every initial already drawn; the save goes through when the other lets go,
+// and gives up after a few seconds with the reason on the table screen.
+TEST(HighScoreBusy, TheSaveWaitsAFewSecondsWithALineThenGivesUp) {
+    for (const int freedAfter : {3, 1000}) {
+        SCOPED_TRACE(freedAfter);
+        test::TestGame t;
+        const auto path = t.scoresPath;
+        std::filesystem::copy_file(fixture("three.in"), path);
+        const int lock = ::open(lockPathFor(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        ASSERT_GE(lock, 0);
+        // Another open file description: flock does not let this one through either.
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        struct Clock : test::FixedClock {
+            std::function<void()> onPause;
+            void pause(double seconds) override {
+                FixedClock::pause(seconds);
+                onPause();
+            }
+        } clock;
+        std::vector<Screen> seen;
+        clock.onPause = [&] {
+            seen.push_back(t.screen);
+            if (static_cast<int>(seen.size()) == freedAfter) ::flock(lock, LOCK_UN);
+        };
+        Game game(t.screen, t.keys, t.speaker, clock, t.random);
+        game.state.netWorth = 920000;
+        t.keys.type("ME ");
+        const ScoreEntry entry = enterInto(game, path);
+        ::close(lock);
+
+        ASSERT_FALSE(seen.empty());
+        const std::string line = "ANOTHER GAME IS SAVING ITS SCORE: WAITING FOR IT";
+        EXPECT_EQ(seen[0].text(24, 17, static_cast<int>(line.size())), line);
+        EXPECT_EQ(seen[0].text(25, 51, 5), "M E  ");
+        EXPECT_EQ(t.screen.rowText(24), std::string(80, ' '));
+        if (freedAfter == 3) {
+            EXPECT_EQ(seen.size(), 3u);
+            EXPECT_EQ(entry.notice, ScoreNotice::None);
+            EXPECT_TRUE(entry.saved);
+            EXPECT_EQ(readScoreTable(path).image.read(1).score(), 920000.0);
+        } else {
+            EXPECT_LE(clock.totalPaused(), 6.0);
+            EXPECT_GE(clock.totalPaused(), 2.0);
+            EXPECT_EQ(entry.notice, ScoreNotice::Busy);
+            EXPECT_FALSE(entry.saved);
+            EXPECT_EQ(readBytes(path), readBytes(fixture("three.in")));
+        }
+    }
 }
 
 TEST_F(Finish, ADirectoryNamedLikeTheTableIsLeftAloneAfterABankruptcyToo) {
@@ -507,12 +567,12 @@ TEST_F(Finish, RandomBytesNeitherCrashNorLoseTheTail) {
     }
 }
 
-TEST_F(Finish, AHugeFileIsReadByItsHeadAndKeptWhole) {
+// The largest file a table may be is taken whole: the entry goes in and the rest stays.
+TEST_F(Finish, AFileOfTheLargestSizeIsATableWhoseTailIsKept) {
     startFrom("full.in");
-    constexpr std::uintmax_t huge = 8u << 20;
-    std::filesystem::resize_file(scores, huge);
+    std::filesystem::resize_file(scores, largestStoredBytes);
     finish(2000000, "TOP  ");
-    EXPECT_EQ(std::filesystem::file_size(scores), huge);
+    EXPECT_EQ(std::filesystem::file_size(scores), largestStoredBytes);
     EXPECT_EQ(tableLine(1), " 1  TOP   ................   2000000");
     std::ifstream in(scores, std::ios::binary);
     std::string head(1280, '\0');

@@ -1,7 +1,9 @@
 #include "subsystems/reports/score_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,12 +81,12 @@ TEST(ScoreFile, AMissingFileIsCreatedEmptyAndReadsAsEmptySlots) {
     const auto path = t.scoresPath;
     const ScoreTableRead missing = readScoreTable(path);
     EXPECT_TRUE(missing.readable);
-    EXPECT_EQ(missing.check.state, ScoreFileState::Replaceable);
+    EXPECT_EQ(missing.state, ScoreTableState::Replaceable);
     EXPECT_EQ(missing.image.read(1).score(), 0.0);
-    createScoreFileIfMissing(path);
+    ScoreFile(path).createIfMissing();
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     writeBytes(path, "x");
-    createScoreFileIfMissing(path);  // never clobbers
+    ScoreFile(path).createIfMissing();  // never clobbers
     EXPECT_EQ(readBytes(path), "x");
 }
 
@@ -159,10 +161,13 @@ TEST(ScoreFile, GamesFinishingAtOnceAllLand) {
                 while (::read(gate[0], &go, 1) > 0) {
                 }
                 const std::string initials = "G" + std::to_string(n);
-                _exit(saveScore(path, 100000.0f * static_cast<float>(n + 1), initials) ==
-                              SaveOutcome::Saved
-                          ? 0
-                          : 1);
+                // A save never waits for the lock: the game decides how long to try.
+                SaveOutcome outcome = SaveOutcome::Busy;
+                for (int tries = 0; tries < 5000 && outcome == SaveOutcome::Busy; ++tries) {
+                    outcome = saveScore(path, 100000.0f * static_cast<float>(n + 1), initials);
+                    if (outcome == SaveOutcome::Busy) ::usleep(1000);
+                }
+                _exit(outcome == SaveOutcome::Saved ? 0 : 1);
             }
             children.push_back(pid);
         }
@@ -326,8 +331,8 @@ TEST(ScoreFile, AForeignDanglingLinkCreatesNothing) {
     std::filesystem::create_directories(target.parent_path());
     std::filesystem::create_symlink(target, t.scoresPath);
     ASSERT_EQ(::lchown(t.scoresPath.c_str(), 4242, 4242), 0) << "lchown needs root";
-    createScoreFileIfMissing(t.scoresPath);
-    EXPECT_EQ(readScoreTable(t.scoresPath).check.state, ScoreFileState::ForeignLink);
+    ScoreFile(t.scoresPath).createIfMissing();
+    EXPECT_EQ(readScoreTable(t.scoresPath).state, ScoreTableState::Untrusted);
     EXPECT_EQ(saveScore(t.scoresPath, 2000000, "TOP"), SaveOutcome::NotATable);
     EXPECT_TRUE(std::filesystem::is_empty(target.parent_path()));
 }
@@ -357,11 +362,11 @@ TEST_P(SaveAsPlayer, SavesWhereTheFolderLetsTheTableBeReplaced) {
     const auto path = folder / "SCARE";
     std::filesystem::create_directory(folder);
     std::filesystem::copy_file(fixture("full.in"), path);
-    writeBytes(scoreLockPath(path), "");
+    writeBytes(lockPathFor(path), "");
     ::chmod(path.c_str(), 0666);
-    ::chmod(scoreLockPath(path).c_str(), 0644);
+    ::chmod(lockPathFor(path).c_str(), 0644);
     ASSERT_EQ(::chown(path.c_str(), c.tableOwner, c.tableOwner), 0);
-    ASSERT_EQ(::chown(scoreLockPath(path).c_str(), c.tableOwner, c.tableOwner), 0);
+    ASSERT_EQ(::chown(lockPathFor(path).c_str(), c.tableOwner, c.tableOwner), 0);
     ::chmod(t.folder.c_str(), 0755);
     ::chmod(folder.c_str(), c.folderMode);
 
@@ -375,8 +380,8 @@ TEST_P(SaveAsPlayer, SavesWhereTheFolderLetsTheTableBeReplaced) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SaveAsPlayer,
-    ::testing::Values(PlayerCase{"ReadOnlyFolder", 0555, 0, SaveOutcome::FolderReadOnly},
-                      PlayerCase{"SharedFolderOthersTable", 01777, 0, SaveOutcome::FolderReadOnly},
+    ::testing::Values(PlayerCase{"ReadOnlyFolder", 0555, 0, SaveOutcome::PlaceReadOnly},
+                      PlayerCase{"SharedFolderOthersTable", 01777, 0, SaveOutcome::PlaceReadOnly},
                       PlayerCase{"SharedFolderOwnTableOthersLock", 01777, 65534,
                                  SaveOutcome::Saved}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -389,13 +394,98 @@ TEST(ScoreFile, NoLockBesideAPipeOrInsideAFolder) {
     const auto folder = t.folder / "folder";
     std::filesystem::create_directory(folder);
     for (const std::filesystem::path& path : {pipe, folder, folder / "", folder / "."}) {
-        const ScoreTableRead read = readScoreTable(path);
+        ScoreFile file(path);
+        const ScoreTableRead read = file.read();
         EXPECT_FALSE(read.readable) << path;
-        EXPECT_EQ(read.check.state, ScoreFileState::NotAFile) << path;
-        EXPECT_EQ(saveScore(path, 2000000, "TOP"), SaveOutcome::Failed) << path;
+        EXPECT_EQ(read.state, ScoreTableState::Unreadable) << path;
+        EXPECT_NE(file.finding().fileType, 0u) << path;
+        EXPECT_EQ(file.save(2000000, "TOP"), SaveOutcome::Unreadable) << path;
     }
     EXPECT_EQ(folderListing(t.folder), (std::vector<std::string>{"folder", "pipe"}));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Another process holds the lock, or something else than a file was put where the lock goes:
+// the save neither waits nor opens anything that could hold it, and the table stays as it is.
+TEST(ScoreFile, ALockThatIsHeldOrNoFileNeverHoldsTheSave) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& lock);
+        SaveOutcome outcome;
+    };
+    const Case cases[] = {
+        {"HeldByAnotherProcess", [](const auto&) {}, SaveOutcome::Busy},
+        {"APipe", [](const auto& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); },
+         SaveOutcome::Failed},
+        {"ALink", [](const auto& lock) { std::filesystem::create_symlink("elsewhere", lock); },
+         SaveOutcome::Failed},
+        {"AFolder", [](const auto& lock) { std::filesystem::create_directory(lock); },
+         SaveOutcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestGame t;
+        const auto path = t.scoresPath;
+        std::filesystem::copy_file(fixture("full.in"), path);
+        const auto lock = lockPathFor(path);
+        c.make(lock);
+        // The holder is another process: a lock of this one's would not stand in its way.
+        int held[2];
+        ASSERT_EQ(::pipe(held), 0);
+        int release[2];
+        ASSERT_EQ(::pipe(release), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const int fd = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK, 0666);
+            if (std::filesystem::is_regular_file(lock) && fd >= 0) ::flock(fd, LOCK_EX);
+            char go = 0;
+            (void)!::write(held[1], &go, 1);
+            (void)!::read(release[0], &go, 1);
+            _exit(0);
+        }
+        char go = 0;
+        ASSERT_EQ(::read(held[0], &go, 1), 1);
+        EXPECT_EQ(saveScore(path, 2000000, "TOP"), c.outcome);
+        EXPECT_EQ(readBytes(path), readBytes(fixture("full.in")));
+        ASSERT_EQ(::write(release[1], &go, 1), 1);
+        ::waitpid(holder, nullptr, 0);
+        for (const int fd : {held[0], held[1], release[0], release[1]})
+            ::close(fd);
+        if (c.outcome == SaveOutcome::Busy) {
+            EXPECT_EQ(saveScore(path, 2000000, "TOP"), SaveOutcome::Saved);
+        }
+    }
+}
+
+// A file larger than any table is never read nor written, however little of it is on disk.
+TEST(ScoreFile, AFileLargerThanATableCanBeIsLeftAlone) {
+    test::TestGame t;
+    const auto path = t.scoresPath;
+    std::filesystem::copy_file(fixture("full.in"), path);
+    std::filesystem::resize_file(path, largestStoredBytes + 1);
+    const ScoreTableRead read = readScoreTable(path);
+    EXPECT_EQ(read.state, ScoreTableState::TooLarge);
+    EXPECT_TRUE(read.image.bytes.empty());
+    EXPECT_EQ(saveScore(path, 2000000, "TOP"), SaveOutcome::TooLarge);
+    EXPECT_EQ(std::filesystem::file_size(path), largestStoredBytes + 1);
+    EXPECT_EQ(folderListing(t.folder), std::vector<std::string>{"SCARE"});
+}
+
+// The working folder removed while the game runs: the table beside the game has nowhere to
+// go, which is known before a save is tried.
+TEST(ScoreFile, AWorkingFolderRemovedMeanwhileTakesNoTable) {
+    test::TestGame t;
+    const auto gone = t.folder / "gone";
+    std::filesystem::create_directory(gone);
+    const int status = inChild([&] {
+        if (::chdir(gone.c_str()) != 0) return 2;
+        std::filesystem::remove(gone);
+        ScoreFile scores("SCARE");
+        scores.createIfMissing();
+        if (scores.read().state != ScoreTableState::PlaceReadOnly) return 3;
+        return scores.save(2000000, "TOP") == SaveOutcome::PlaceReadOnly ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // What killed saves left behind goes at the next save, whether it ranks or not; files that
@@ -409,8 +499,8 @@ TEST(ScoreFile, LeftoverTemporaryFilesAreRemovedByTheNextSave) {
     for (const std::string& name : others)
         writeBytes(t.folder / name, "keep");
     for (const float score : {100000.0f, 2000000.0f}) {
-        writeBytes(scoreTemporaryPath(path, 4242), "half a table");
-        writeBytes(scoreTemporaryPath(path, 7), "");
+        writeBytes(temporaryPathFor(path, 4242), "half a table");
+        writeBytes(temporaryPathFor(path, 7), "");
         saveScore(path, score, "TOP");
         std::vector<std::string> expected = others;
         expected.push_back("SCARE");
@@ -427,14 +517,14 @@ TEST(ScoreFile, NamesUpToTheLongestLegalOneAreSaved) {
     for (const std::size_t length : {240u, 245u, 246u, 250u, 255u}) {
         const auto path = t.folder / std::string(length, 'n');
         const auto twin = t.folder / (std::string(length - 1, 'n') + "t");
-        for (const auto& name : {scoreLockPath(path), scoreTemporaryPath(path, 4294967295)})
+        for (const auto& name : {lockPathFor(path), temporaryPathFor(path, 4294967295)})
             EXPECT_LE(name.filename().string().size(), 255u) << length;
-        EXPECT_NE(scoreLockPath(path), scoreLockPath(twin));
+        EXPECT_NE(lockPathFor(path), lockPathFor(twin));
         // The twin's leftover is not this table's to remove.
-        writeBytes(scoreTemporaryPath(twin, 4242), "the twin's");
+        writeBytes(temporaryPathFor(twin, 4242), "the twin's");
         EXPECT_EQ(saveScore(path, 2000000, "TOP"), SaveOutcome::Saved) << length;
         EXPECT_EQ(readScoreTable(path).image.read(1).score(), 2000000.0) << length;
-        EXPECT_TRUE(std::filesystem::exists(scoreTemporaryPath(twin, 4242))) << length;
+        EXPECT_TRUE(std::filesystem::exists(temporaryPathFor(twin, 4242))) << length;
     }
 }
 

@@ -506,6 +506,11 @@ var capPage = (() => {
 
   let offeredFile = null;
   let downloadUrl = null;
+  // Files the browser refused to store, kept for as long as the page is open so that the game
+  // goes on with them and Download still gives them.
+  const keptInMemory = new Map();
+  // The release of the lock this page holds on a file, while the program changes it.
+  let heldLock = null;
 
   function say(text) {
     message.textContent = text;
@@ -533,6 +538,7 @@ var capPage = (() => {
   // The bytes stored under the name; null when there are none, undefined when the storage
   // cannot be read (forbidden, or damaged beyond decoding).
   function readBlob(name) {
+    if (keptInMemory.has(name)) return keptInMemory.get(name);
     try {
       const text = storedText(name);
       return text === null ? null : decode(text);
@@ -541,10 +547,34 @@ var capPage = (() => {
     }
   }
 
+  // Whether the browser takes a file of the size under the name, found out by storing that
+  // much beside it: storage that is full or forbidden says so before the player types anything.
+  function storageTakes(name, size) {
+    const probe = `${storagePrefix}${name}.probe`;
+    try {
+      window.localStorage.setItem(probe, 'x'.repeat(Math.ceil(size / 3) * 4 + 172));
+      window.localStorage.removeItem(probe);
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  const keptOnlyHere = (name) => `The browser will not store ${name}: it is kept only while this page is open. ` +
+    `Download ${name} to keep it, or free some of this site's storage.`;
+
   function blobSize(name) {
     const bytes = readBlob(name);
-    if (bytes === null) return -1;
-    if (bytes === undefined) return -2;
+    if (bytes === null) {
+      if (!storageTakes(name, 0)) say(keptOnlyHere(name));
+      return -1;
+    }
+    if (bytes === undefined) {
+      say(`${name} in this browser's storage cannot be read. Load… a ${name} in its place, ` +
+        'or clear this site\'s data to start a new one.');
+      return -2;
+    }
+    if (!keptInMemory.has(name) && !storageTakes(name, bytes.length)) say(keptOnlyHere(name));
     return bytes.length;
   }
 
@@ -555,16 +585,42 @@ var capPage = (() => {
     return bytes.length;
   }
 
-  // Replaces the file whole; false when the browser refuses (storage full or forbidden).
+  // Replaces the file whole. When the browser refuses (storage full or forbidden), the file is
+  // kept in the page instead, and the message line says so.
   function blobWrite(name, bytes) {
     // An abandoned game is not written back by a tune that ends before the page reloads.
     if (abandoned && name === journalName) return false;
     try {
       window.localStorage.setItem(storagePrefix + name, encode(bytes));
-      return true;
+      keptInMemory.delete(name);
     } catch (error) {
-      return false;
+      keptInMemory.set(name, bytes.slice());
+      say(keptOnlyHere(name));
     }
+    return true;
+  }
+
+  // Takes the lock on the file that the page's other tabs take to change it: 1 when held, 0
+  // when another tab holds it, -1 when the browser has no such locks.
+  function lockBlob(name) {
+    if (!navigator.locks) return Promise.resolve(-1);
+    return new Promise((resolve) => {
+      navigator.locks.request(storagePrefix + name, { ifAvailable: true }, (lock) => {
+        if (lock === null) {
+          resolve(0);
+          return undefined;
+        }
+        const held = new Promise((release) => { heldLock = release; });
+        resolve(1);
+        return held;
+      }).catch(() => resolve(-1));
+    });
+  }
+
+  function unlockBlob() {
+    if (heldLock === null) return;
+    heldLock();
+    heldLock = null;
   }
 
   function offerBlob(name) {
@@ -593,12 +649,19 @@ var capPage = (() => {
     link.remove();
   }
 
-  // Whether the program takes the bytes in place of the offered file. It is asked while it
-  // waits: the page runs nothing while the program runs.
-  function accepts(bytes) {
+  // How many results the program finds in the bytes, -1 when they are nothing it can use in
+  // place of the offered file. It is asked while it waits: the page runs nothing while the
+  // program runs.
+  function resultsIn(bytes) {
     const at = Module['_capPageChosenBytes'](bytes.length);
     HEAPU8.set(bytes, at);
-    return Module['_capPageAcceptsChosen']() !== 0;
+    return Module['_capPageResultsInChosen']();
+  }
+
+  // Runs the change holding the file's lock, as the program does, so that a game saving in
+  // another tab meanwhile is neither lost nor overwritten.
+  function withLock(name, change) {
+    return navigator.locks ? navigator.locks.request(storagePrefix + name, change) : Promise.resolve(change());
   }
 
   async function load() {
@@ -610,12 +673,26 @@ var capPage = (() => {
       return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    if (!accepts(bytes)) {
+    const results = resultsIn(bytes);
+    if (results < 0) {
       say(`${file.name} is not a ${offeredFile} this game can use: the stored one is kept.`);
       return;
     }
-    say(blobWrite(offeredFile, bytes) ? `Loaded ${file.name} as ${offeredFile} (${bytes.length} bytes).`
-      : `The browser refused to keep ${file.name}.`);
+    const loaded = await withLock(offeredFile, () => {
+      const stored = readBlob(offeredFile);
+      const storedResults = stored ? Math.max(resultsIn(stored), 0) : 0;
+      if (results < storedResults && !window.confirm(
+        `${file.name} holds ${results} of the ${storedResults} results of the stored ${offeredFile}. ` +
+        `Replace the stored ${offeredFile} with it?`)) {
+        say(`${file.name} was not loaded: the stored ${offeredFile} is kept.`);
+        return false;
+      }
+      blobWrite(offeredFile, bytes);
+      if (!keptInMemory.has(offeredFile)) say(`Loaded ${file.name} as ${offeredFile} (${bytes.length} bytes).`);
+      return true;
+    });
+    // A screen that shows the file is drawn again from it.
+    if (loaded && Module['_capPageStoredChanged']() !== 0 && keyWaiter !== null) keyWaiter();
   }
 
   // ---- Start
@@ -748,8 +825,8 @@ var capPage = (() => {
   window.addEventListener('unhandledrejection', (event) => stopped(String(event.reason)));
 
   return {
-    present, wait, takeKey, dropKeys, speak, tone, beep, blobSize, blobRead, blobWrite, offerBlob,
-    fail,
+    present, wait, takeKey, dropKeys, speak, tone, beep, blobSize, blobRead, blobWrite, lockBlob,
+    unlockBlob, offerBlob, fail,
     get keyWaits() { return keyWaits; },
     get holdsGame() { return capGameLock.held; },
   };

@@ -1,6 +1,7 @@
 #include "subsystems/reports/high_scores.h"
 
 #include <string>
+#include <string_view>
 
 #include "kernel/game.h"
 #include "kernel/palette.h"
@@ -12,6 +13,12 @@ namespace {
 
 constexpr int initialsKeys = 3;
 constexpr int noticeRow = 22;
+// While another game holds the table, the save is tried again this often, this many times:
+// a few seconds, since a save takes milliseconds and only a stuck or hostile holder takes
+// longer.
+constexpr double busyStep = 0.25;
+constexpr int busyTries = 20;
+constexpr int busyRow = 24;
 
 // What a stored byte looks like on the screen: a zero byte (an empty slot, or the first code
 // of a function key) shows as a blank.
@@ -61,17 +68,41 @@ void tellCannotSave(Screen& screen, const GameState& state) {
     screen.moveCursor(25, 54);
 }
 
+// Saves, waiting a few seconds at most while another game holds the table, with a line on the
+// screen that says so. The pauses are the game's: a stop request ends the wait at once.
+SaveOutcome saveWhenFree(Game& game, ScoreStore& scores, float score, std::string_view initials) {
+    SaveOutcome outcome = scores.save(score, initials);
+    if (outcome != SaveOutcome::Busy) return outcome;
+    const std::string waiting = "ANOTHER GAME IS SAVING ITS SCORE: WAITING FOR IT";
+    const int column = 1 + (Screen::columns - static_cast<int>(waiting.size())) / 2;
+    useColours(game, Role::HighScoreText);
+    game.screen.write(busyRow, column, waiting);
+    for (int tries = 0; tries < busyTries && outcome == SaveOutcome::Busy; ++tries) {
+        game.clock.pause(busyStep);
+        outcome = scores.save(score, initials);
+    }
+    useColours(game, Role::HighScoreText);
+    game.screen.write(busyRow, column, std::string(waiting.size(), ' '));
+    return outcome;
+}
+
 ScoreNotice noticeFor(SaveOutcome outcome) {
     switch (outcome) {
         case SaveOutcome::Saved:
             return ScoreNotice::None;
+        case SaveOutcome::TooLarge:
+            return ScoreNotice::TooLarge;
+        case SaveOutcome::Unreadable:
+            return ScoreNotice::Unreadable;
+        case SaveOutcome::Busy:
+            return ScoreNotice::Busy;
         case SaveOutcome::NotRanked:
             return ScoreNotice::NoLongerRanks;
         case SaveOutcome::NotATable:
             return ScoreNotice::NotATable;
         case SaveOutcome::ReadOnly:
             return ScoreNotice::ReadOnly;
-        case SaveOutcome::FolderReadOnly:
+        case SaveOutcome::PlaceReadOnly:
             return ScoreNotice::FolderReadOnly;
         case SaveOutcome::Failed:
             break;
@@ -89,13 +120,20 @@ std::string noticeText(ScoreNotice notice, const ScoreTableRead& table) {
             return "THE HIGH-SCORE FOLDER CANNOT BE WRITTEN: YOUR SCORE WAS NOT SAVED";
         case ScoreNotice::NotATable:
             return "THE FILE IS NOT A HIGH-SCORE TABLE: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::TooLarge:
+            return "THE HIGH-SCORE FILE IS TOO LARGE: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::Unreadable:
+            return "THE HIGH-SCORE FILE COULD NOT BE READ: YOUR SCORE WAS NOT SAVED";
+        case ScoreNotice::Busy:
+            return "ANOTHER GAME KEPT THE HIGH-SCORE FILE BUSY: YOUR SCORE WAS NOT SAVED";
         case ScoreNotice::NoLongerRanks:
             return "OTHER GAMES FILLED THE TABLE MEANWHILE: YOUR SCORE NO LONGER RANKS";
         case ScoreNotice::None:
             break;
     }
     if (!table.readable) return "THE HIGH-SCORE FILE COULD NOT BE READ";
-    if (refusalFor(table.check.state) == SaveOutcome::NotATable)
+    if (table.state == ScoreTableState::TooLarge) return "THE HIGH-SCORE FILE IS TOO LARGE";
+    if (refusalFor(table.state) == SaveOutcome::NotATable)
         return "THE FILE IS NOT A HIGH-SCORE TABLE";
     return "";
 }
@@ -103,38 +141,16 @@ std::string noticeText(ScoreNotice notice, const ScoreTableRead& table) {
 // The results a read shows: some other file's bytes are never shown as results, and a file
 // that cannot be read shows empty slots.
 ScoreImage shownResults(const ScoreTableRead& table) {
-    return refusalFor(table.check.state) == SaveOutcome::NotATable ? ScoreImage{} : table.image;
+    return refusalFor(table.state) == SaveOutcome::NotATable ? ScoreImage{} : table.image;
 }
 
 void writeNotice(Screen& screen, const std::string& text) {
     screen.write(noticeRow, 1 + (Screen::columns - static_cast<int>(text.size())) / 2, text);
 }
 
-}  // namespace
-
-ScoreEntry enterHighScore(Game& game, ScoreStore& scores) {
-    GameState& s = game.state;
-    scores.createIfMissing();
-    s.netWorth = wholeDollars(s.netWorth);
-
-    // A first ranking without the lock decides whether to ask, against the table as the
-    // player will see it.
-    const ScoreTableRead table = scores.read();
-    if (!rankScore(shownResults(table), s.netWorth)) return {};
-    // Found out before asking: initials that cannot count are never typed.
-    if (table.check.state != ScoreFileState::Replaceable) {
-        tellCannotSave(game.screen, s);
-        return {noticeFor(refusalFor(table.check.state)), true};
-    }
-
-    const std::string initials = readInitials(game);
-    return {noticeFor(scores.save(s.netWorth, initials)), false};
-}
-
-void showHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
+// The table screen, from the table as it stands.
+void drawHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
     Screen& screen = game.screen;
-    // After a bankruptcy this is the first look at the file: a missing one starts empty.
-    scores.createIfMissing();
     useColours(game, Role::ScoreTable);
     screen.clear();
     // One character longer than the row has room for from column 2: the last dash wraps.
@@ -164,6 +180,40 @@ void showHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
 
     screen.write(23, 20, "PRESS ANY KEY FOR A NEW FINANCIAL CHALLENGE");
     screen.moveCursor(23, 54);
+}
+
+}  // namespace
+
+ScoreEntry enterHighScore(Game& game, ScoreStore& scores) {
+    GameState& s = game.state;
+    scores.createIfMissing();
+    s.netWorth = wholeDollars(s.netWorth);
+
+    // A first ranking without the lock decides whether to ask, against the table as the
+    // player will see it.
+    const ScoreTableRead table = scores.read();
+    if (!rankScore(shownResults(table), s.netWorth)) return {};
+    // Found out before asking: initials that cannot count are never typed.
+    if (table.state != ScoreTableState::Replaceable) {
+        tellCannotSave(game.screen, game.state);
+        return {noticeFor(refusalFor(table.state)), true, false};
+    }
+
+    const std::string initials = readInitials(game);
+    const SaveOutcome outcome = saveWhenFree(game, scores, s.netWorth, initials);
+    return {noticeFor(outcome), false, outcome == SaveOutcome::Saved};
+}
+
+void showHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
+    // After a bankruptcy this is the first look at the file: a missing one starts empty.
+    scores.createIfMissing();
+    drawHighScoreTable(game, scores, notice);
+    // A table loaded in place of the stored one while the screen waits is shown at once.
+    scores.whileShown([&] { drawHighScoreTable(game, scores, notice); });
+    struct StopWatching {
+        ScoreStore& scores;
+        ~StopWatching() { scores.whileShown(nullptr); }
+    } stopWatching{scores};
     waitForAnyKey(game);
 }
 

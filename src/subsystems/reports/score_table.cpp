@@ -77,18 +77,20 @@ bool hasTableLayout(const std::vector<std::uint8_t>& head) {
     return true;
 }
 
-SaveOutcome refusalFor(ScoreFileState state) {
+SaveOutcome refusalFor(ScoreTableState state) {
     switch (state) {
-        case ScoreFileState::NotATable:
-        case ScoreFileState::ForeignLink:
+        case ScoreTableState::NotATable:
+        case ScoreTableState::Untrusted:
             return SaveOutcome::NotATable;
-        case ScoreFileState::ReadOnly:
+        case ScoreTableState::ReadOnly:
             return SaveOutcome::ReadOnly;
-        case ScoreFileState::FolderReadOnly:
-            return SaveOutcome::FolderReadOnly;
-        case ScoreFileState::Replaceable:
-        case ScoreFileState::NotAFile:
-        case ScoreFileState::Unreachable:
+        case ScoreTableState::PlaceReadOnly:
+            return SaveOutcome::PlaceReadOnly;
+        case ScoreTableState::TooLarge:
+            return SaveOutcome::TooLarge;
+        case ScoreTableState::Unreadable:
+            return SaveOutcome::Unreadable;
+        case ScoreTableState::Replaceable:
             break;
     }
     return SaveOutcome::Failed;

@@ -9,7 +9,7 @@
 namespace cap {
 
 // The high-score table: ten records of 128 bytes, the best result first, as one file holds
-// them. Only the layout and its rules live here; where the bytes are kept is a ScoreStore's.
+// them. The layout and its rules live here; ScoreStore keeps the table in a ByteStore.
 
 inline constexpr int scoreRecordSize = 128;
 inline constexpr int scoreTableLength = 10;
@@ -50,28 +50,22 @@ std::optional<int> rankScore(const ScoreImage& image, float score);
 // last. When the displaced record was an empty slot, the slots below all become empty.
 void insertScore(ScoreImage& image, int position, float score, std::string_view initials);
 
-// How the high-score file stands: whether a new table may replace it, and if not, why.
-enum class ScoreFileState {
-    Replaceable,     // a table, or no file yet, that a save may replace
-    ReadOnly,        // a table whose file its owner made read-only: shown, never replaced
-    FolderReadOnly,  // a table whose folder takes no new file, so it cannot be replaced
-    NotATable,       // a file whose bytes are not laid out as a table: left byte for byte
-    ForeignLink,     // a symbolic link that belongs to another user: never followed
-    NotAFile,        // a directory, a pipe, a device or a name that ends in a slash
-    Unreachable,     // the file or its folder cannot be reached or read: see `error`
-};
-
-struct ScoreFileCheck {
-    ScoreFileState state = ScoreFileState::Replaceable;
-    int error = 0;          // the system's error number for Unreachable
-    unsigned fileType = 0;  // the file type bits of what was found, for NotAFile
+// How the stored table stands: whether a new table may replace it, and if not, why.
+enum class ScoreTableState {
+    Replaceable,    // a table, or none yet, that a save may replace
+    ReadOnly,       // a table made read-only by its owner: shown, never replaced
+    PlaceReadOnly,  // a table whose place (the file's folder) takes nothing new, or is gone
+    NotATable,      // bytes not laid out as a table: left byte for byte
+    Untrusted,      // a name that leads somewhere not to be followed: left alone
+    TooLarge,       // more bytes than a table's store takes: left alone, never read
+    Unreadable,     // the stored bytes cannot be reached or read
 };
 
 struct ScoreTableRead {
     ScoreImage image;
-    // False when the file exists but cannot be read; a missing file is an empty table.
+    // False when something is stored but cannot be read; nothing stored is an empty table.
     bool readable = true;
-    ScoreFileCheck check;
+    ScoreTableState state = ScoreTableState::Replaceable;
 };
 
 // True when the bytes (the head of a file) are laid out as a table: each record present holds
@@ -80,29 +74,19 @@ struct ScoreTableRead {
 bool hasTableLayout(const std::vector<std::uint8_t>& head);
 
 enum class SaveOutcome {
-    Saved,           // the entry is in the table on disk
-    NotRanked,       // by the time the lock was held, the entry no longer made the table
-    NotATable,       // the file is not a table, or a link not to be followed: left alone
-    ReadOnly,        // the table is read-only: left alone
-    FolderReadOnly,  // the table's folder takes no new file: left alone
-    Failed,          // the file could not be read or replaced; the old file is untouched
+    Saved,          // the entry is in the stored table
+    NotRanked,      // by the time the table was held, the entry no longer made it
+    NotATable,      // the bytes are not a table, or a name not to be followed: left alone
+    ReadOnly,       // the table is read-only: left alone
+    PlaceReadOnly,  // the table's place takes nothing new: left alone
+    TooLarge,       // what is stored is too large to be a table: left alone
+    Unreadable,     // the stored table cannot be read: left alone
+    Busy,           // another game holds the table: nothing read or written, try again
+    Failed,         // the new table could not be put in place; the old one is untouched
 };
 
-// The outcome a save meets from a file found in `state` before it is written; Failed for a
+// The outcome a save meets from a table found in `state` before it is written; Failed for a
 // replaceable one, which a save only fails on the way.
-SaveOutcome refusalFor(ScoreFileState state);
-
-// Where the table is kept: a file beside the game, or the browser's storage. Each save ranks
-// against the table as it stands at that moment and replaces it whole.
-class ScoreStore {
-  public:
-    virtual ~ScoreStore() = default;
-    // The table as it stands, and whether a save could replace it (asked before the initials).
-    virtual ScoreTableRead read() = 0;
-    // Makes an empty table where there is none; no harm done when that fails.
-    virtual void createIfMissing() = 0;
-    // Ranks and inserts the entry and puts the new table in place of the old.
-    virtual SaveOutcome save(float score, std::string_view initials) = 0;
-};
+SaveOutcome refusalFor(ScoreTableState state);
 
 }  // namespace cap

@@ -1,4 +1,4 @@
-#include "subsystems/reports/stored_scores.h"
+#include "subsystems/reports/score_store.h"
 
 #include <gtest/gtest.h>
 
@@ -19,27 +19,40 @@ Bytes fixtureBytes(const std::string& name) {
     return {bytes.begin(), bytes.end()};
 }
 
-// Storage in memory that can be made unreadable or made to refuse new bytes, and counts replaces.
+// Storage in memory that can be made unreadable, made to refuse new bytes or held by another
+// game, and counts replaces.
 class MemoryStore final : public ByteStore {
   public:
     std::optional<Bytes> bytes;
     bool readable = true;
     bool refuses = false;
+    bool held = false;
     int replaces = 0;
 
     StoredBytes load() override {
-        if (!readable) return {{}, true, false};
-        return {bytes.value_or(Bytes{}), bytes.has_value(), true};
+        if (!readable) return {{}, true, StoreAccess::Unreadable};
+        return {bytes.value_or(Bytes{}), bytes.has_value(), StoreAccess::Replaceable};
     }
-    bool replace(std::span<const std::uint8_t> next) override {
+    void createIfMissing() override {
+        if (readable && !bytes) replace({});
+    }
+    UpdateResult update(const Change& change) override {
+        if (held) return UpdateResult::Busy;
+        const std::optional<Bytes> next = change(load());
+        if (!next) return UpdateResult::Unchanged;
+        return replace(*next) ? UpdateResult::Replaced : UpdateResult::Failed;
+    }
+
+  private:
+    bool replace(const Bytes& next) {
         ++replaces;
         if (refuses) return false;
-        bytes = Bytes(next.begin(), next.end());
+        bytes = next;
         return true;
     }
 };
 
-TEST(StoredScores, ASaveRanksAndReplacesTheTableKeepingBytesBeyondIt) {
+TEST(ScoreStore, ASaveRanksAndReplacesTheTableKeepingBytesBeyondIt) {
     struct Case {
         const char* before;
         float score;
@@ -52,65 +65,65 @@ TEST(StoredScores, ASaveRanksAndReplacesTheTableKeepingBytesBeyondIt) {
         SCOPED_TRACE(c.before);
         MemoryStore store;
         store.bytes = fixtureBytes(c.before);
-        StoredScores scores(store);
+        ScoreStore scores(store);
         EXPECT_EQ(scores.save(c.score, c.initials), SaveOutcome::Saved);
         EXPECT_EQ(store.bytes, fixtureBytes(c.after));
     }
 }
 
-TEST(StoredScores, RanksAgainstTheTableAsItStandsWhenSaving) {
+TEST(ScoreStore, RanksAgainstTheTableAsItStandsWhenSaving) {
     // Another game of the same storage filled the table after this one's was read.
     MemoryStore store;
-    StoredScores scores(store);
-    EXPECT_EQ(scores.read().check.state, ScoreFileState::Replaceable);
+    ScoreStore scores(store);
+    EXPECT_EQ(scores.read().state, ScoreTableState::Replaceable);
     store.bytes = fixtureBytes("full.in");
     EXPECT_EQ(scores.save(100.0f, "LOW"), SaveOutcome::NotRanked);
     EXPECT_EQ(store.replaces, 0);
     EXPECT_EQ(store.bytes, fixtureBytes("full.in"));
 }
 
-TEST(StoredScores, StoredBytesThatAreNoTableAreReportedAndNeverReplaced) {
+TEST(ScoreStore, StoredBytesThatAreNoTableAreReportedAndNeverReplaced) {
     const std::string text = "These notes are not a high-score table at all, whatever their name.";
     MemoryStore store;
     store.bytes = Bytes(text.begin(), text.end());
-    StoredScores scores(store);
-    EXPECT_EQ(scores.read().check.state, ScoreFileState::NotATable);
+    ScoreStore scores(store);
+    EXPECT_EQ(scores.read().state, ScoreTableState::NotATable);
     EXPECT_EQ(scores.save(2000000.0f, "TOP"), SaveOutcome::NotATable);
     scores.createIfMissing();
     EXPECT_EQ(store.replaces, 0);
-    EXPECT_FALSE(StoredScores::holdsTable(*store.bytes));
-    EXPECT_TRUE(StoredScores::holdsTable(fixtureBytes("long.in")));
-    EXPECT_TRUE(StoredScores::holdsTable({}));
+    EXPECT_FALSE(ScoreStore::holdsTable(*store.bytes));
+    EXPECT_TRUE(ScoreStore::holdsTable(fixtureBytes("long.in")));
+    EXPECT_TRUE(ScoreStore::holdsTable({}));
 }
 
-TEST(StoredScores, StorageThatFailsLosesNothing) {
+TEST(ScoreStore, StorageThatFailsLosesNothing) {
     MemoryStore unreadable;
     unreadable.bytes = fixtureBytes("full.in");
     unreadable.readable = false;
-    StoredScores fromUnreadable(unreadable);
+    ScoreStore fromUnreadable(unreadable);
     const ScoreTableRead table = fromUnreadable.read();
     EXPECT_FALSE(table.readable);
-    EXPECT_EQ(fromUnreadable.save(2000000.0f, "TOP"), SaveOutcome::Failed);
+    EXPECT_EQ(fromUnreadable.save(2000000.0f, "TOP"), SaveOutcome::Unreadable);
     fromUnreadable.createIfMissing();
     EXPECT_EQ(unreadable.replaces, 0);
 
     MemoryStore refusing;
     refusing.bytes = fixtureBytes("full.in");
     refusing.refuses = true;
-    StoredScores intoRefusing(refusing);
+    ScoreStore intoRefusing(refusing);
     EXPECT_EQ(intoRefusing.save(2000000.0f, "TOP"), SaveOutcome::Failed);
     EXPECT_EQ(refusing.bytes, fixtureBytes("full.in"));
 }
 
-TEST(StoredScores, AnEmptyTableIsMadeOnlyWhereNothingIsStored) {
+TEST(ScoreStore, AnEmptyTableIsMadeOnlyWhereNothingIsStored) {
     MemoryStore empty;
-    StoredScores scores(empty);
+    ScoreStore scores(empty);
     scores.createIfMissing();
     EXPECT_EQ(empty.bytes, Bytes{});
 
     MemoryStore holding;
     holding.bytes = fixtureBytes("short.in");
-    StoredScores kept(holding);
+    ScoreStore kept(holding);
     kept.createIfMissing();
     EXPECT_EQ(holding.replaces, 0);
 }
