@@ -72,7 +72,7 @@ void startGame(Game& game) {
     game.state = GameState{};
     game.portfolio = Portfolio{};
     useColours(game, Role::Title);
-    drawStatusHeader(game);
+    drawStatusHeader(game.screen, game.state);
     askMonitorType(game);
 }
 

@@ -11,9 +11,7 @@ namespace cap {
 namespace {
 
 // Row 25 is written piece by piece and never gets a line end, so the screen cannot scroll.
-void writeEconomyLine(const Game& game) {
-    const EconomyState& e = game.state.economy;
-    Screen& screen = game.screen;
+void writeEconomyLine(Screen& screen, const EconomyState& e) {
     screen.write(25, 3, "ECON CLMT: " + std::string(climateOf(e.econCode).name));
     screen.write(25, 29, " CERT:" + formatNumber(e.certainty) + "%");
     screen.write(25, 46, "PRIME:" + e.primeText + " %");
@@ -22,22 +20,20 @@ void writeEconomyLine(const Game& game) {
 
 }  // namespace
 
-void drawStatusHeader(const Game& game) {
-    game.screen.clear();
-    writeEconomyLine(game);
-    game.screen.write(1, 38, "YEAR" + formatNumber(static_cast<float>(game.state.year)));
-    drawBalanceBlock(game, BalanceRows::Yearly);
+void drawStatusHeader(Screen& screen, const GameState& state) {
+    screen.clear();
+    writeEconomyLine(screen, state.economy);
+    screen.write(1, 38, "YEAR" + formatNumber(static_cast<float>(state.year)));
+    drawBalanceBlock(screen, state, BalanceRows::Yearly);
 }
 
-void drawMenuHeader(const Game& game) {
-    game.screen.clear();
-    writeEconomyLine(game);
-    drawBalanceBlock(game, BalanceRows::Menu);
+void drawMenuHeader(Screen& screen, const GameState& state) {
+    screen.clear();
+    writeEconomyLine(screen, state.economy);
+    drawBalanceBlock(screen, state, BalanceRows::Menu);
 }
 
-void drawBalanceBlock(const Game& game, BalanceRows rows) {
-    Screen& screen = game.screen;
-    const GameState& s = game.state;
+void drawBalanceBlock(Screen& screen, const GameState& s, BalanceRows rows) {
     const int labelRow = rows == BalanceRows::Yearly ? 3 : 1;
     const int valueRow = labelRow + 1;
     screen.write(labelRow, 4, "CASH");
@@ -48,7 +44,7 @@ void drawBalanceBlock(const Game& game, BalanceRows rows) {
     screen.write(labelRow, 67, "NET WORTH");
     screen.write(labelRow + 2, 1, std::string(79, '-') + " ");
 
-    useColours(game, Role::BalanceValues);
+    useColours(screen, s, Role::BalanceValues);
     screen.write(valueRow, 2, std::string(75, ' '));
 
     struct Amount {
@@ -65,7 +61,7 @@ void drawBalanceBlock(const Game& game, BalanceRows rows) {
         screen.write(valueRow, a.column, formatNumber(shown));
     }
 
-    useColours(game, Role::HeaderText);
+    useColours(screen, s, Role::HeaderText);
 }
 
 void roundBalances(GameState& s) {
@@ -77,7 +73,7 @@ void roundBalances(GameState& s) {
 void showStatusHeader(Game& game) {
     announceMilestones(game);
     roundBalances(game.state);
-    drawStatusHeader(game);
+    drawStatusHeader(game.screen, game.state);
 }
 
 }  // namespace cap

@@ -3,6 +3,7 @@
 namespace cap {
 
 class Game;
+class Screen;
 struct GameState;
 
 // Where the balance block stands: below the year line in the yearly cycle, the review and the
@@ -14,11 +15,11 @@ enum class BalanceRows { Yearly, Menu };
 // full header's callers show the milestones that are due before it (announceMilestones).
 
 // The full header: economy line, year line and the balance block below the year.
-void drawStatusHeader(const Game& game);
+void drawStatusHeader(Screen& screen, const GameState& state);
 // The year menu's header: economy line and balance block at the top, no year.
-void drawMenuHeader(const Game& game);
+void drawMenuHeader(Screen& screen, const GameState& state);
 // The balance block alone. A negative category total is shown as 0.
-void drawBalanceBlock(const Game& game, BalanceRows rows);
+void drawBalanceBlock(Screen& screen, const GameState& state, BalanceRows rows);
 
 // Cuts the six balances to whole dollars, as every showing of them does first; the fraction
 // stays dropped. A negative category total keeps its value: a holding that fell below nothing

@@ -91,7 +91,8 @@ TEST(SaleOfAHoldingWorthLessThanNothing, LeavesNoValueWithoutAHolding) {
     t.state.selfEmployed = true;
     t.state.millionReached = true;
     test::ownHolding(t, heldWithLoan("PETRO INC", Category::OilAndGas, -7544, 80, 0));
-    drawStatusHeader(t.game);  // as the yearly cycle shows it after the year end
+    drawStatusHeader(t.game.screen,
+                     t.game.state);  // as the yearly cycle shows it after the year end
     EXPECT_EQ(t.screen.text(4, 44, 3), " 0 ") << dumpScreen(t.screen);
     t.keys.type("Y\r1\r ");  // sell item 1, then the summary's pause
 

@@ -71,7 +71,7 @@ TEST_P(BalanceBlockRows, LabelsValuesAndSeparatorOnTheirRowsWithoutClearing) {
     // Old, longer values must be wiped.
     t.screen.write(GetParam().valueRow, 1, std::string(80, '9'));
 
-    drawBalanceBlock(t.game, GetParam().rows);
+    drawBalanceBlock(t.game.screen, t.game.state, GetParam().rows);
 
     const Screen& s = t.screen;
     const int labels = GetParam().labelRow;
@@ -112,7 +112,7 @@ TEST(BalanceBlock, RoundedBalancesAreWholeDollarsInTheBooksAndOnTheScreen) {
     t.state.netWorth = 5000.7f;
 
     roundBalances(t.state);
-    drawBalanceBlock(t.game, BalanceRows::Yearly);
+    drawBalanceBlock(t.game.screen, t.game.state, BalanceRows::Yearly);
 
     expectTexts(t.screen, {{4, 2, " 1234 "},
                            {4, 15, " 99999 "},
@@ -139,7 +139,7 @@ TEST(BalanceBlock, NegativeCashDebtAndNetWorthKeepTheirSign) {
     t.state.netWorth = -0.75f;
 
     roundBalances(t.state);
-    drawBalanceBlock(t.game, BalanceRows::Yearly);
+    drawBalanceBlock(t.game.screen, t.game.state, BalanceRows::Yearly);
 
     // Less than a dollar below zero is no whole dollar: net worth shows as a plain 0.
     expectTexts(t.screen, {{4, 2, "-760 "}, {4, 30, " 0 "}, {4, 55, "-3 "}, {4, 67, " 0 "}});
@@ -154,7 +154,7 @@ TEST(BalanceBlock, ColourMonitorShowsValuesGreyOnBlueAndRestoresWhiteOnBlue) {
     t.useColour(true);
     t.screen.clear();
 
-    drawBalanceBlock(t.game, BalanceRows::Yearly);
+    drawBalanceBlock(t.game.screen, t.game.state, BalanceRows::Yearly);
 
     const Screen& s = t.screen;
     EXPECT_EQ(coloursAt(s, 3, 4), (CellColours{15, 1}));
@@ -175,7 +175,7 @@ TEST(BalanceBlock, MonochromeKeepsTheColoursInForce) {
     t.screen.setColours(15, 0, 1);
     t.screen.clear();
 
-    drawBalanceBlock(t.game, BalanceRows::Yearly);
+    drawBalanceBlock(t.game.screen, t.game.state, BalanceRows::Yearly);
 
     EXPECT_EQ(coloursAt(t.screen, 4, 3), (CellColours{15, 0}));
     EXPECT_EQ(coloursAt(t.screen, 3, 4), (CellColours{15, 0}));
@@ -189,7 +189,7 @@ TEST(StatusHeader, EconomyLineAndYearLine) {
     t.state.year = 2;
     t.screen.write(10, 1, "OLD SCREEN");
 
-    drawStatusHeader(t.game);
+    drawStatusHeader(t.game.screen, t.game.state);
 
     const Screen& s = t.screen;
     EXPECT_EQ(s.rowText(1), rowOf({{38, "YEAR 2 "}})) << dumpScreen(s);
@@ -210,7 +210,7 @@ TEST(StatusHeader, EconomyLineFollowsTheEconomy) {
     t.state.economy.primeText = " 13.4";
     t.state.economy.moneyMarketText = " 11";
 
-    drawMenuHeader(t.game);
+    drawMenuHeader(t.game.screen, t.game.state);
 
     expectTexts(t.screen, {{25, 3, "ECON CLMT: RECESSION "},
                            {25, 29, " CERT: 7 % "},
@@ -223,7 +223,7 @@ TEST(StatusHeader, MenuHeaderHasNoYearLineAndNoMilestones) {
     t.state.netWorth = 2000000;
     t.screen.write(12, 1, "OLD SCREEN");
 
-    drawMenuHeader(t.game);
+    drawMenuHeader(t.game.screen, t.game.state);
 
     const Screen& s = t.screen;
     EXPECT_EQ(s.rowText(1).find("YEAR"), std::string::npos) << dumpScreen(s);

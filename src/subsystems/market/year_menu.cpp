@@ -44,7 +44,7 @@ void buildMenu(Game& game) {
     GameState& s = game.state;
     Screen& screen = game.screen;
     roundBalances(s);
-    drawMenuHeader(game);
+    drawMenuHeader(game.screen, game.state);
 
     for (int n = 1; n <= 3; ++n) {
         // The year's first menu rolls its offers; one rebuilt after a review shows them again.
@@ -86,7 +86,7 @@ void buy(Game& game, int position) {
     categoryTotal(s, offer.category) += offer.marketValue;
     recomputeNetWorth(s);
     roundBalances(s);
-    drawBalanceBlock(game, BalanceRows::Menu);
+    drawBalanceBlock(game.screen, game.state, BalanceRows::Menu);
 }
 
 // The selection prompt, repeated through purchases until the player advances or reviews.

@@ -22,9 +22,9 @@ void drawBankruptcyFrame(Screen& screen) {
     screen.write(10, 35, "BANKRUPTCY");
 }
 
-void drawGameOver(const Game& game) {
-    useColours(game, Role::GameOver);
-    game.screen.write(12, 32, "G-A-M-E  O-V-E-R");
+void drawGameOver(Screen& screen, const GameState& state) {
+    useColours(screen, state, Role::GameOver);
+    screen.write(12, 32, "G-A-M-E  O-V-E-R");
 }
 
 }  // namespace
@@ -34,11 +34,11 @@ void showBankruptcy(Game& game) {
     useColours(game, Role::BankruptcyBlinking);
     screen.clear();
     drawBankruptcyFrame(screen);
-    drawGameOver(game);
+    drawGameOver(screen, game.state);
     game.clock.pause(blinkSeconds);
     useColours(game, Role::Bankruptcy);
     drawBankruptcyFrame(screen);
-    drawGameOver(game);
+    drawGameOver(screen, game.state);
     pauseForKeyAt(game, 21);
 }
 

@@ -60,11 +60,10 @@ std::string readInitials(Game& game) {
 
 // Row 25 when the score would rank but the table cannot take it: the player is told at once,
 // instead of typing initials that cannot count, and the key prompt stands where it always does.
-void tellCannotSave(const Game& game) {
-    Screen& screen = game.screen;
-    useColours(game, Role::HighScoreFlash);
+void tellCannotSave(Screen& screen, const GameState& state) {
+    useColours(screen, state, Role::HighScoreFlash);
     screen.write(25, 3, "HIGH SCORE !");
-    useColours(game, Role::HighScoreText);
+    useColours(screen, state, Role::HighScoreText);
     screen.write(25, 15, " NOT SAVED.  PRESS ANY KEY TO CONTINUE");
     screen.moveCursor(25, 54);
 }
@@ -196,7 +195,7 @@ ScoreEntry enterHighScore(Game& game, ScoreStore& scores) {
     if (!rankScore(shownResults(table), s.netWorth)) return {};
     // Found out before asking: initials that cannot count are never typed.
     if (table.state != ScoreTableState::Replaceable) {
-        tellCannotSave(game);
+        tellCannotSave(game.screen, game.state);
         return {noticeFor(refusalFor(table.state)), true, false};
     }
 
