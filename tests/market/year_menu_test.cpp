@@ -159,7 +159,11 @@ TEST_P(YearMenu, FirstStartDrawsAndShowsThreeOffers) {
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         const int row = 4 * n + 1;
-        EXPECT_EQ(screen.text(row, 9, 3), " " + std::to_string(n) + ".");
+        // Built by appending: GCC 12 at -O3 misreads " " + to_string(n) as an overlapping copy.
+        std::string label = " ";
+        label += std::to_string(n);
+        label += ".";
+        EXPECT_EQ(screen.text(row, 9, 3), label);
         EXPECT_EQ(coloursAt(screen, row, 10), p.normal);
         const auto lines = wrapOfferSentence(composeOfferSentence(t.game.yearOffers.at(n)));
         EXPECT_EQ(screen.text(row, 13, static_cast<int>(lines[0].size())), lines[0]);
