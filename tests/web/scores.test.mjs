@@ -122,9 +122,7 @@ describe('Load… over a stored table', () => {
       assert.equal(asked.length, 4);
     }));
 
-  // Known fault since the resume journal came in front of the table: the screen is not drawn
-  // again after the load. Skipped until it is mended, so that the rest of the suite runs.
-  it('draws the table screen again when it is showing', { skip: 'the table screen is not redrawn since resume wraps the table' }, () =>
+  it('draws the table screen again when it is showing', () =>
     withPage({ query: `?seed=${bankruptGame.seed}` }, async (page) => {
       await typeKeys(page, bankruptGame, tableAt);
       assert.deepEqual(await shownInitials(page), Array(10).fill(''));

@@ -235,6 +235,8 @@ var capPage = (() => {
   // held down.
   const keys = [];
   let keyWaiter = null;
+  // Ends the program's key wait whether or not a key is there (a file loaded under its screen).
+  let wakeWaiter = null;
 
   function pushKey(codePoint, scan, repeat = false) {
     startAudio();
@@ -362,9 +364,11 @@ var capPage = (() => {
       const done = () => {
         if (timer !== null) clearTimeout(timer);
         keyWaiter = null;
+        wakeWaiter = null;
         resolve();
       };
       if (forKey) {
+        wakeWaiter = done;
         const check = () => {
           dropRepeats(pressOnly);
           if (keys.length > 0) done();
@@ -594,6 +598,9 @@ var capPage = (() => {
       window.localStorage.setItem(storagePrefix + name, encode(bytes));
       keptInMemory.delete(name);
     } catch (error) {
+      // The unfinished game is no file the player keeps or downloads: the game itself says
+      // that it cannot be kept for later.
+      if (name === journalName) return false;
       keptInMemory.set(name, bytes.slice());
       say(keptOnlyHere(name));
     }
@@ -692,7 +699,8 @@ var capPage = (() => {
       return true;
     });
     // A screen that shows the file is drawn again from it.
-    if (loaded && Module['_capPageStoredChanged']() !== 0 && keyWaiter !== null) keyWaiter();
+    // The wait is woken without a key: the program shows the screen and waits again.
+    if (loaded && Module['_capPageStoredChanged']() !== 0 && wakeWaiter !== null) wakeWaiter();
   }
 
   // ---- Start
