@@ -160,7 +160,8 @@ TEST(ScoreFile, GamesFinishingAtOnceAllLand) {
                 // Everyone waits at the gate until the parent closes it.
                 while (::read(gate[0], &go, 1) > 0) {
                 }
-                // Appended, not "G" + to_string: GCC 12 at -O3 misreads that as an overlapping copy.
+                // Appended, not "G" + to_string: GCC 12 at -O3 misreads that as an overlapping
+                // copy.
                 std::string initials = "G";
                 initials += std::to_string(n);
                 // A save never waits for the lock: the game decides how long to try.
