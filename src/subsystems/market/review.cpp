@@ -90,8 +90,7 @@ void drawHolding(Screen& screen, const GameState& s, const Holding& h, int item,
 void listNextHolding(Game& game, ListingPosition& at) {
     at.listItem += 1;
     at.listRow += 2;
-    drawHolding(game.screen, game.state, game.portfolio.load(at.listItem), at.listItem,
-                at.listRow);
+    drawHolding(game.screen, game.state, game.portfolio.load(at.listItem), at.listItem, at.listRow);
 }
 
 // True to go on to the next page. Only an empty answer can be neither yes nor no.

@@ -208,8 +208,7 @@ void showHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
     scores.createIfMissing();
     drawHighScoreTable(game.screen, game.state, scores.read(), notice);
     // A table loaded in place of the stored one while the screen waits is shown at once.
-    scores.whileShown(
-        [&] { drawHighScoreTable(game.screen, game.state, scores.read(), notice); });
+    scores.whileShown([&] { drawHighScoreTable(game.screen, game.state, scores.read(), notice); });
     struct StopWatching {
         ScoreStore& scores;
         ~StopWatching() { scores.whileShown(nullptr); }
