@@ -55,7 +55,7 @@ GameResult playOneGame(std::uint64_t seed, const std::filesystem::path& scores) 
     });
     try {
         playForever(game, scoreFile);
-    } catch (const InputClosed&) {
+    } catch (const SessionEnded&) {
     }
     result.holdings = player.mostHoldings();
     result.keys = player.keysRead();
@@ -128,7 +128,7 @@ class HeldJournal : public JournalSink {
 class TitleKey : public Keyboard {
   public:
     Key readKey() override {
-        if (pressed_) throw InputClosed("resumed");
+        if (pressed_) throw SessionEnded("resumed");
         pressed_ = true;
         return Key::character(' ');
     }
@@ -161,7 +161,7 @@ std::string twentyYearJournal(const std::filesystem::path& scores, std::size_t& 
         });
         try {
             games.playForever();
-        } catch (const InputClosed&) {
+        } catch (const SessionEnded&) {
         }
         if (summary) {
             keys = player.keysRead();
@@ -199,7 +199,7 @@ void ResumeTwentyYearJournal(benchmark::State& state) {
         ResumableGames games(screen, key, speaker, clock, scoreFile, setup);
         try {
             games.playOne(true);
-        } catch (const InputClosed&) {
+        } catch (const SessionEnded&) {
         }
         resumed = showsFinalSummary(screen);
         benchmark::DoNotOptimize(resumed);

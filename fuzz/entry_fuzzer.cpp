@@ -162,7 +162,7 @@ void typeAnswers(EntryKind kind, const std::vector<Key>& keys) {
         std::string text;
         try {
             text = cap::readEntry(game, kind);
-        } catch (const cap::InputClosed&) {
+        } catch (const cap::SessionEnded&) {
             // The keys ran out half way through an answer: what it shows so far obeys the
             // same rules as a finished one.
             std::string shown = screen.text(field.row, field.column, field.length);

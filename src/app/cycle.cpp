@@ -21,7 +21,7 @@ namespace cap {
 
 void askMonitorType(Game& game) {
     Screen& screen = game.screen;
-    useColours(game, Role::MonitorQuestion);
+    useColours(game.screen, game.state, Role::MonitorQuestion);
     const std::string blanks(33, ' ');
     for (int row : {9, 11, 13, 15, 16, 18})
         screen.write(row, 24, blanks);
@@ -35,14 +35,14 @@ void askMonitorType(Game& game) {
         const Key key = game.keyboard.readKey();
         if (key.code == '1') {
             game.state.colorMonitor = false;
-            useColours(game, Role::MonitorChosen);
+            useColours(game.screen, game.state, Role::MonitorChosen);
             screen.clear();
             return;
         }
         if (key.code == '2') {
             game.state.colorMonitor = true;
             // The year menu clears the screen at once.
-            useColours(game, Role::MonitorChosen);
+            useColours(game.screen, game.state, Role::MonitorChosen);
             return;
         }
         game.commentary.outcome("Not a choice");
@@ -63,7 +63,7 @@ void playGame(Game& game, ScoreStore& scores, const GameOverHook& over) {
 void startGame(Game& game) {
     Screen& screen = game.screen;
     screen.showCursor(false);
-    useColours(game, Role::Title);
+    useColours(game.screen, game.state, Role::Title);
     screen.clear();
     showTitleScreens(game);
     screen.clear();
@@ -71,7 +71,7 @@ void startGame(Game& game) {
     // Nothing of an earlier game survives: every field and the whole portfolio start afresh.
     game.state = GameState{};
     game.portfolio = Portfolio{};
-    useColours(game, Role::Title);
+    useColours(game.screen, game.state, Role::Title);
     drawStatusHeader(game.screen, game.state);
     askMonitorType(game);
 }
@@ -98,7 +98,7 @@ GameEnd playYears(Game& game) {
             showFiveYearReport(game);
             pauseForKeyAt(game, 25);
         }
-        useColours(game, Role::Normal);
+        useColours(game.screen, game.state, Role::Normal);
         game.screen.clear();
         showStatusHeader(game);
         if (openReview(game) == ReviewEnd::Bankrupt) return GameEnd::Bankrupt;

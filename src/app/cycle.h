@@ -11,7 +11,7 @@ class ScoreStore;
 enum class GameEnd { Bankrupt, Completed };
 
 // Runs games one after another, each from the title screen to its high-score table. Only the
-// keyboard ends it, by reporting that no key will ever come (InputClosed), which it lets
+// end of the player's session ends it (SessionEnded, thrown by the keyboard), which it lets
 // through to the caller.
 void playForever(Game& game, ScoreStore& scores);
 

@@ -131,7 +131,7 @@ int play(const cap::CommandLine& options, int& stopSignal) {
         if (!keepingNotice.empty()) games->recorder().noticeAtNextWait(keepingNotice);
         try {
             games->playForever();
-        } catch (const cap::InputClosed&) {
+        } catch (const cap::SessionEnded&) {
             // The player closed the terminal or stopped the program: the normal way out. The
             // game under way stays in its journal for the next start.
         }

@@ -40,8 +40,8 @@ class ResumableGames {
     ResumableGames(const ResumableGames&) = delete;
     ResumableGames& operator=(const ResumableGames&) = delete;
 
-    // Games until the keyboard closes (InputClosed goes through to the caller; the journal of
-    // the game under way stays for the next start).
+    // Games until the player's session ends (SessionEnded goes through to the caller; the
+    // journal of the game under way stays for the next start).
     void playForever();
     // One game: the unfinished one when `mayResume` and there is one, otherwise a new one.
     void playOne(bool mayResume);

@@ -53,7 +53,7 @@ std::array<std::string, 5> titleBanner() {
 
 void showTitle(Game& game) {
     Screen& screen = game.screen;
-    useColours(game, Role::Title);
+    useColours(game.screen, game.state, Role::Title);
     screen.clear();
     const std::array<std::string, 5> banner = titleBanner();
     for (int i = 0; i < 5; ++i)
@@ -64,7 +64,7 @@ void showTitle(Game& game) {
 
 void showWelcome(Game& game) {
     Screen& screen = game.screen;
-    useColours(game, Role::Welcome);
+    useColours(game.screen, game.state, Role::Welcome);
     screen.clear();
     screen.write(2, 18, "$$$$$       WELCOME TO CAPITALIUM       $$$$$");
     struct Line {

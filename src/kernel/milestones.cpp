@@ -31,18 +31,18 @@ bool millionMilestoneDue(const GameState& state) {
 void showSelfEmployedMilestone(Game& game) {
     Screen& screen = game.screen;
     screen.clear();
-    useColours(game, Role::MilestoneHeading);
+    useColours(game.screen, game.state, Role::MilestoneHeading);
     playMilestoneTune(game.speaker);
     screen.clear();
     screen.write(6, 9, " CONGRATULATIONS!!!   CONGRATULATIONS!!!   CONGRATULATIONS!!! ");
-    useColours(game, Role::MilestoneText);
+    useColours(game.screen, game.state, Role::MilestoneText);
     screen.write(11, 14, "YOU HAVE JUST OBTAINED A NET WORTH OF OVER $500,000.");
     screen.write(12, 14, "AS A PROFESSIONAL INVESTOR YOU ARE NOW SELF EMPLOYED");
     screen.write(13, 14, "AND THEREFORE AN ANNUAL ADJUSTMENT OF $30,000 WILL  ");
     screen.write(14, 14, "BE MADE FOR GENERAL LIVING EXPENSES.                ");
-    useColours(game, Role::MilestoneHeading);
+    useColours(game.screen, game.state, Role::MilestoneHeading);
     pauseForKeyAt(game, 21);
-    useColours(game, Role::Normal);
+    useColours(game.screen, game.state, Role::Normal);
 }
 
 // From the $500,000 milestone on, savings turn into yearly living costs.
@@ -55,11 +55,11 @@ void becomeSelfEmployed(GameState& state) {
 
 void showMillionBanner(Game& game) {
     Screen& screen = game.screen;
-    useColours(game, Role::MillionBanner);
+    useColours(game.screen, game.state, Role::MillionBanner);
     // Drawn before the tune, so that the tune plays over the banner it celebrates.
     screen.clear();
     screen.write(7, 30, "YOU HAVE JUST EXCEEDED");
-    useColours(game, Role::MillionFigure);
+    useColours(game.screen, game.state, Role::MillionFigure);
 
     // $1,000,000 in letters of dollar signs. The lines are 80 characters long from column 2, so
     // the last character of each runs on to column 1 of the next row.
@@ -80,7 +80,7 @@ void showMillionBanner(Game& game) {
 
     playMilestoneTune(game.speaker);
     game.clock.pause(millionBannerHoldSeconds);
-    useColours(game, Role::Normal);
+    useColours(game.screen, game.state, Role::Normal);
 }
 
 void announceSelfEmploymentIfDue(Game& game) {

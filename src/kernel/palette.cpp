@@ -113,8 +113,4 @@ void useColours(Screen& screen, const GameState& state, Role role) {
     }
 }
 
-void useColours(const Game& game, Role role) {
-    useColours(game.screen, game.state, role);
-}
-
 }  // namespace cap

@@ -94,6 +94,5 @@ Colours roleColours(Role role, bool colorMonitor);
 
 // Puts the role's colours on the game's monitor in force.
 void useColours(Screen& screen, const GameState& state, Role role);
-void useColours(const Game& game, Role role);
 
 }  // namespace cap

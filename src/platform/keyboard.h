@@ -26,9 +26,11 @@ inline constexpr int f1 = 59, f10 = 68, home = 71, up = 72, pageUp = 73, left = 
                      end = 79, down = 80, pageDown = 81, insert = 82, del = 83;
 }  // namespace scancode
 
-// Thrown when no key can ever come again (the terminal went away, a script ran out): the game
-// cannot go on and unwinds to the top of the program.
-class InputClosed : public std::runtime_error {
+// Thrown by a key wait or a pause when the player's session is over: no key can ever come again
+// (the terminal went away, the input ended, a script ran out) or the player asked the program to
+// stop (a stop signal). The game cannot go on; it unwinds to the top of the program, which ends
+// normally. Which of the two it was, the keyboard that threw can tell (Terminal::stopSignal).
+class SessionEnded : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
@@ -36,7 +38,7 @@ class InputClosed : public std::runtime_error {
 class Keyboard {
   public:
     virtual ~Keyboard() = default;
-    // Blocks until a key arrives. Throws InputClosed when none ever will.
+    // Blocks until a key arrives. Throws SessionEnded when the session is over.
     virtual Key readKey() = 0;
     // Blocks until a key is pressed anew: the repeats of a key held down do not count, where the
     // keyboard can tell them apart. A held key must not run through screens unseen.

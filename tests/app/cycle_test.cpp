@@ -149,7 +149,7 @@ void expectMonitorQuestion(const Screen& s) {
 TEST(StartGame, TitleThenWelcomeThenFirstHeaderWithTheMonitorQuestion) {
     ProbeGame p;
     p.keys.type("a").press(Key::extended(scancode::f10));
-    EXPECT_THROW(startGame(p.game), InputClosed);
+    EXPECT_THROW(startGame(p.game), SessionEnded);
 
     ASSERT_EQ(p.keys.seen.size(), 3u);
     EXPECT_EQ(p.keys.seen[0].text(23, 26, 27), "(press any key to continue)");
@@ -162,7 +162,7 @@ TEST(StartGame, NewGameForgetsEverythingOfTheLastOne) {
     ProbeGame p;
     playSomeYears(p.game);
     p.keys.type("ab");
-    EXPECT_THROW(startGame(p.game), InputClosed);
+    EXPECT_THROW(startGame(p.game), SessionEnded);
 
     expectMonitorQuestion(p.keys.seen.back());
     expectFreshGame(p.game);
@@ -180,7 +180,7 @@ TEST(PlayForever, AnEndedGameStartsAgainAtTheTitleAndAsksTheMonitorTypeAgain) {
     });
     p.keys.type("\r   ");
     p.keys.type("cd");
-    EXPECT_THROW(playForever(p.game, p.scores), InputClosed);
+    EXPECT_THROW(playForever(p.game, p.scores), SessionEnded);
 
     ASSERT_EQ(p.keys.seen.size(), 11u);
     expectMonitorQuestion(p.keys.seen[2]);
@@ -233,7 +233,7 @@ TEST_F(MonitorQuestion, OtherKeysChangeNothingAndTheLastRowsAreRedrawnBeforeEach
         .then(spoilThen(Key::character('\r')))
         .then(spoilThen(Key::extended(scancode::f1)))
         .then(spoilThen(Key::character('0')));
-    EXPECT_THROW(askMonitorType(p.game), InputClosed);
+    EXPECT_THROW(askMonitorType(p.game), SessionEnded);
 
     ASSERT_EQ(p.keys.seen.size(), 6u);
     for (std::size_t i = 1; i < p.keys.seen.size(); ++i) {

@@ -14,14 +14,14 @@ namespace cap::test {
 // Hands out scripted keys and keeps a copy of the screen as it stood at every look at the
 // keyboard, so a test can see each screen the player was asked to answer. A step may also run
 // an action in place of a key (to spoil the screen, or to change the game under way). When the
-// script runs out it reports that input has closed.
+// script runs out it ends the session.
 class ProbeKeyboard : public Keyboard {
   public:
     explicit ProbeKeyboard(const Screen& screen) : screen_(screen) {}
 
     Key readKey() override {
         seen.push_back(screen_);
-        if (steps_.empty()) throw InputClosed("probe script ran out");
+        if (steps_.empty()) throw SessionEnded("probe script ran out");
         const std::function<Key()> step = std::move(steps_.front());
         steps_.pop_front();
         return step();

@@ -96,7 +96,7 @@ TEST(SaleOfAHoldingWorthLessThanNothing, LeavesNoValueWithoutAHolding) {
     EXPECT_EQ(t.screen.text(4, 44, 3), " 0 ") << dumpScreen(t.screen);
     t.keys.type("Y\r1\r ");  // sell item 1, then the summary's pause
 
-    EXPECT_THROW(openReview(t.game), InputClosed);
+    EXPECT_THROW(openReview(t.game), SessionEnded);
 
     EXPECT_EQ(t.state.holdingCount, 0);
     EXPECT_FLOAT_EQ(t.state.oilGasValue, 0);

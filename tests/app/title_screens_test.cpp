@@ -35,7 +35,7 @@ TEST(TitleScreen, BannerOfDollarBlockLettersAndThePrompt) {
     ProbeGame p;
     p.t.screen.setColours(2, 4, 3);
     p.t.screen.write(7, 1, "LEFTOVER");
-    EXPECT_THROW(showTitleScreens(p.game), InputClosed);
+    EXPECT_THROW(showTitleScreens(p.game), SessionEnded);
     ASSERT_EQ(p.keys.seen.size(), 1u);
     const Screen& s = p.keys.seen[0];
 
@@ -95,7 +95,7 @@ TEST(TitleScreen, BannerOfDollarBlockLettersAndThePrompt) {
 TEST(WelcomeScreen, ShowsTheChallengeWithThePromptOnTheLastRow) {
     ProbeGame p;
     p.keys.type("x");
-    EXPECT_THROW(showTitleScreens(p.game), InputClosed);
+    EXPECT_THROW(showTitleScreens(p.game), SessionEnded);
     ASSERT_EQ(p.keys.seen.size(), 2u);
     const Screen& s = p.keys.seen[1];
 

@@ -17,14 +17,14 @@ using test::dumpScreen;
 using test::TestGame;
 
 // What an update did at its end: returned, or stopped at its key pause for want of a key.
-enum class Ending { Returned, InputClosed };
+enum class Ending { Returned, SessionEnded };
 
 Ending runUpdate(TestGame& t) {
     try {
         updateEconomy(t.game);
         return Ending::Returned;
-    } catch (const InputClosed&) {
-        return Ending::InputClosed;
+    } catch (const SessionEnded&) {
+        return Ending::SessionEnded;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(EconomyUpdate, WaitsForAKeyBeforeRecordingTheYear) {
     t.screen.write(22, 28, "PROCESSING, PLEASE WAIT ");
     scriptDraws(50, 0.0, 1);
 
-    ASSERT_EQ(runUpdate(t), Ending::InputClosed) << "no key was offered";
+    ASSERT_EQ(runUpdate(t), Ending::SessionEnded) << "no key was offered";
     EXPECT_EQ(t.screen.text(22, 28, 25), "PRESS ANY KEY TO CONTINUE");
     EXPECT_EQ(coloursAt(t.screen, 22, 28), (test::CellColours{15, 0}));
     EXPECT_EQ(t.screen.cursorRow(), 22);

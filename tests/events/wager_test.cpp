@@ -155,7 +155,7 @@ TEST(Wager, TheQuestionIsAskedInItsPlace) {
     TestGame t;
     stakeFromFiftyThousand(t);
 
-    EXPECT_THROW(offerWager(t.game), InputClosed);
+    EXPECT_THROW(offerWager(t.game), SessionEnded);
 
     EXPECT_EQ(t.screen.text(18, 30, 19), "PLACE WAGER (Y/N) ?");
     EXPECT_EQ(coloursAt(t.screen, 18, 30), (CellColours{10, 0}));

@@ -129,7 +129,7 @@ TEST(Palette, UseColoursPutsTheRoleInForceAndKeepsWhatItLeaves) {
             test::TestGame t;
             t.state.colorMonitor = colorMonitor;
             t.screen.setColours(colour::brown | colour::blinking, colour::magenta, colour::cyan);
-            useColours(t.game, role);
+            useColours(t.game.screen, t.game.state, role);
 
             Colours expected = roleColours(role, colorMonitor);
             if (keepsAll(expected)) expected = {colour::brown | colour::blinking, colour::magenta};

@@ -41,8 +41,7 @@ TEST(RollOffer, CategoryAndRowFollowTheTwoDraws) {
         TestGame t;
         t.state.year = 12;
         test::queueOfferChoice(t.random, c.categoryDraw, c.rowDraw);
-        rollOffer(t.game, 2);
-        const Offer& o = t.game.yearOffers.at(2);
+        const Offer o = rollOffer(t.random, t.state.year, t.state.economy.primeRate);
         EXPECT_EQ(o.category, c.category);
         EXPECT_EQ(o.row, c.row);
         EXPECT_EQ(o.name, c.name);
@@ -55,17 +54,6 @@ TEST(RollOffer, CategoryAndRowFollowTheTwoDraws) {
         EXPECT_GT(o.price, 0);
         EXPECT_EQ(o.loan > 0, estate);
     }
-}
-
-TEST(RollOffer, LeavesTheOtherPositionsAlone) {
-    TestGame t;
-    t.game.yearOffers.at(1).name = "KEEP";
-    t.game.yearOffers.at(3).name = "KEEP TOO";
-    test::queueOfferChoice(t.random, 4, 3);
-    rollOffer(t.game, 2);
-    EXPECT_EQ(t.game.yearOffers.at(1).name, "KEEP");
-    EXPECT_EQ(t.game.yearOffers.at(2).name, "IBM STOCK");
-    EXPECT_EQ(t.game.yearOffers.at(3).name, "KEEP TOO");
 }
 
 // ---- Every row's pieces, through its sentence ----------------------------------------------
@@ -235,14 +223,14 @@ TEST(WrapOfferSentence, FollowsTheBreakRulesOnAnyText) {
 
 // ---- On the screen ----------------------------------------------------------------------
 
-TEST(ShowOffer, WritesItsLinesFromColumn13InTheCallersColours) {
+TEST(DrawOffer, WritesItsLinesFromColumn13InTheCallersColours) {
     TestGame t;
     t.useColour(true);
-    t.game.yearOffers.at(2) = securityOffer(Category::StocksAndBonds, 3, 23456, 1012);
+    const Offer offer = securityOffer(Category::StocksAndBonds, 3, 23456, 1012);
     // The third row already holds something: an empty line must leave it alone.
     t.screen.write(11, 1, std::string(80, '#'));
     t.screen.setColours(14, 1, 1);
-    showOffer(t.game, 2, 9);
+    drawOffer(t.screen, offer, 9);
 
     EXPECT_EQ(t.screen.text(9, 13, 61),
               "PURCHASE 200 SHARES OF IBM STOCK FOR $ 23456 WITH A DIVIDEND ")

@@ -78,7 +78,7 @@ TEST(ReviewListing, LaterPagesCarryTheirNumberAndStartOnRowEight) {
     t.keys.type("Y\r");
 
     // Stop at the page question of page 2 to look at it.
-    EXPECT_THROW(reviewHoldings(t.game), InputClosed);
+    EXPECT_THROW(reviewHoldings(t.game), SessionEnded);
     EXPECT_EQ(t.screen.text(1, 4, 7), "PAGE 2 ") << dumpScreen(t.screen);
     EXPECT_EQ(t.screen.text(6, 4, 4), "ITEM");
     EXPECT_EQ(t.screen.text(7, 1, 80), std::string(79, '-') + " ");

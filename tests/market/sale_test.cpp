@@ -53,7 +53,7 @@ TEST_P(SaleSummary, SettlesTheMoneyAndShowsTheTransaction) {
     // Yes, item 1, then no key for the pause: the summary stays on the screen.
     t.keys.type("Y\r1\r");
 
-    EXPECT_THROW(askToSell(t.game), InputClosed);
+    EXPECT_THROW(askToSell(t.game), SessionEnded);
 
     GameState& s = t.state;
     EXPECT_FLOAT_EQ(s.cash, c.cashAfter);
@@ -122,7 +122,7 @@ TEST_P(SaleSummaryColours, FollowThePalette) {
     test::ownHolding(t, heldWithLoan("BONDS AA", Category::StocksAndBonds, 20000, 97, 0));
     t.keys.type("Y\r1\r");
 
-    EXPECT_THROW(askToSell(t.game), InputClosed);
+    EXPECT_THROW(askToSell(t.game), SessionEnded);
 
     EXPECT_EQ(coloursAt(t.screen, 9, 32), c.cyan);
     EXPECT_EQ(coloursAt(t.screen, 13, 17), c.cyan);
@@ -211,7 +211,7 @@ TEST_P(SaleRefusedItem, BeepsAndAsksForTheItemNumberAgain) {
     t.keys.type("2\r");  // the bonds
 
     // Stops at the key pause after the summary.
-    EXPECT_THROW(askToSell(t.game), InputClosed);
+    EXPECT_THROW(askToSell(t.game), SessionEnded);
 
     EXPECT_EQ(t.speaker.beeps(), 1);
     EXPECT_EQ(t.commentary.outcomes, (std::vector<std::string>{GetParam().refusal, "Sold item 2"}));
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Items, SaleRefusedItem,
 TEST_F(SaleQuestion, TheItemPromptOffersItsField) {
     t.keys.type("Y\r");
 
-    EXPECT_THROW(askToSell(t.game), InputClosed);
+    EXPECT_THROW(askToSell(t.game), SessionEnded);
 
     EXPECT_EQ(t.screen.text(22, 28, 51),
               "ENTER ITEM NUMBER                            " + std::string(6, ' '));

@@ -114,7 +114,7 @@ struct WatchedGame {
 std::optional<MenuExit> runMenu(Game& game) {
     try {
         return runYearMenu(game);
-    } catch (const InputClosed&) {
+    } catch (const SessionEnded&) {
         return std::nullopt;
     }
 }

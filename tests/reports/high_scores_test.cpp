@@ -227,7 +227,7 @@ class HeldKeyboard : public Keyboard {
         seen.push_back(screen_);
         while (pressOnly && !keys.empty() && keys.front().repeat)
             keys.pop_front();
-        if (keys.empty()) throw InputClosed("held keys ran out");
+        if (keys.empty()) throw SessionEnded("held keys ran out");
         const Key key = keys.front().key;
         keys.pop_front();
         return key;

@@ -52,7 +52,7 @@ class RandomKeyboard : public Keyboard {
         watcher.look();
         if (game_->state.year > lastYear_) ++yearEndsByPalette[game_->state.colorMonitor ? 1 : 0];
         lastYear_ = game_->state.year;
-        if (keysRead_ >= budget_) throw InputClosed("the soak's keys are spent");
+        if (keysRead_ >= budget_) throw SessionEnded("the soak's keys are spent");
         ++keysRead_;
         if (percent() < 85) return likelyKey(promptOnScreen(game_->screen));
         return anyKey();
@@ -143,7 +143,7 @@ TEST_P(Soak, RandomKeysKeepTheAccountTheScreenAndTheScoresSound) {
     const auto started = std::chrono::steady_clock::now();
     try {
         playForever(game, scores);
-    } catch (const InputClosed&) {
+    } catch (const SessionEnded&) {
         // The budget is spent: the normal end of the run.
     } catch (const SoakFault& fault) {
         FAIL() << "seed " << seed << ", after key " << keys.keysRead() << " of " << budget

@@ -82,7 +82,7 @@ class StrategyKeyboard : public Keyboard {
         const GameState& s = game_->state;
         if (shows(screen, 23, 26, "(press any key to continue)")) {
             // The title screen: every game begins here, at the same depth of the stack.
-            if (++gameNumber > games_) throw InputClosed("enough games played");
+            if (++gameNumber > games_) throw SessionEnded("enough games played");
             stackAtGameStart.push_back(reinterpret_cast<std::uintptr_t>(&depthMarker));
             residentAtGameStart.push_back(residentKiB());
             keysThisGame_ = 0;
@@ -220,7 +220,7 @@ struct StrategyRun {
                     // The player had seen enough of this game: on to the next.
                 }
             }
-        } catch (const InputClosed&) {
+        } catch (const SessionEnded&) {
             // The games are done.
         } catch (const SoakFault& fault) {
             return fault.what();

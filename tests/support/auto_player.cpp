@@ -47,14 +47,14 @@ AutoPlayer::AutoPlayer(MenuPolicy menu, std::size_t keyLimit)
     : menu_(std::move(menu)), keyLimit_(keyLimit) {}
 
 Key AutoPlayer::readKey() {
-    if (game_ == nullptr) throw InputClosed("the player has no game to look at");
+    if (game_ == nullptr) throw SessionEnded("the player has no game to look at");
     if (pending_.empty()) {
         mostHoldings_ = std::max(mostHoldings_, game_->state.holdingCount);
-        if (stop_ && stop_(*game_)) throw InputClosed("the player has seen enough");
+        if (stop_ && stop_(*game_)) throw SessionEnded("the player has seen enough");
         const std::string keys = answer(promptOnScreen(game_->screen));
         pending_.assign(keys.begin(), keys.end());
     }
-    if (keysRead_ >= keyLimit_) throw InputClosed("the player's keys are spent");
+    if (keysRead_ >= keyLimit_) throw SessionEnded("the player's keys are spent");
     ++keysRead_;
     const char key = pending_.front();
     pending_.pop_front();

@@ -41,8 +41,8 @@ bool showsWirenote(const Screen& screen);
 
 // A player that answers every question the game asks, so that whole games run unattended. It
 // reads the screen (and, for the year menu, the offers and the cash) at each look at the
-// keyboard and types a whole answer at once. It stops the game, by reporting that input has
-// closed, when the stop condition holds at a look or after `keyLimit` keys.
+// keyboard and types a whole answer at once. It stops the game, by ending the session, when the
+// stop condition holds at a look or after `keyLimit` keys.
 class AutoPlayer : public Keyboard {
   public:
     // Chooses the year-menu item, 1 to 5, from the state of the game.

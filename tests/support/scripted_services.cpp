@@ -5,7 +5,7 @@
 namespace cap::test {
 
 Key ScriptedKeyboard::readKey() {
-    if (keys_.empty()) throw InputClosed("scripted keys ran out");
+    if (keys_.empty()) throw SessionEnded("scripted keys ran out");
     const Key key = keys_.front();
     keys_.pop_front();
     ++keysRead_;

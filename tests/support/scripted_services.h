@@ -13,8 +13,8 @@
 
 namespace cap::test {
 
-// Keys typed in advance. When they run out the game is told that input has closed, which ends
-// a scripted run cleanly.
+// Keys typed in advance. When they run out the session ends (SessionEnded), which ends a
+// scripted run cleanly.
 class ScriptedKeyboard : public Keyboard {
   public:
     Key readKey() override;

@@ -299,7 +299,7 @@ std::string TranscriptRun::play() {
         } else {
             playForever(game_, scores_);
         }
-    } catch (const InputClosed&) {
+    } catch (const SessionEnded&) {
         // The keys ran out: the transcript ends here.
     }
     recorder_->line("end after " + std::to_string(keyboard_->keysRead()) + " keys");

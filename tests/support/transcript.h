@@ -35,7 +35,7 @@ struct TranscriptSetup {
 std::string transcriptHeader(const TranscriptSetup& setup, std::string_view description);
 
 // A game on the in-memory screen whose every wait and sound is written down. The keys come from
-// the given keyboard; when it reports that input has closed, the transcript ends.
+// the given keyboard; when it ends the session, the transcript ends.
 class TranscriptRun {
   public:
     // The game's words beside the screen go to the commentary given, if any.

@@ -74,7 +74,7 @@ class ScenarioPlayer : public Keyboard {
 
     Key readKey() override {
         if (pending_.empty()) plan();
-        if (pending_.empty()) throw InputClosed("the scenario is over");
+        if (pending_.empty()) throw SessionEnded("the scenario is over");
         const Key key = pending_.front();
         pending_.pop_front();
         return key;

@@ -199,7 +199,7 @@ TEST_F(InitialsWindow, AGameStoppedWhileTheInitialsAreTypedResumesAtThem) {
 // game, and the table holds the score once.
 TEST_F(InitialsWindow, StoppedAfterTheSaveTheScoreIsNeverEnteredTwice) {
     MemoryJournal journal;
-    const Played stopped = play(g.setup, g.keys, journal, [] { throw InputClosed("stopped"); });
+    const Played stopped = play(g.setup, g.keys, journal, [] { throw SessionEnded("stopped"); });
     ASSERT_NE(journal.bytes.find("\ns "), std::string::npos) << "the save is written down";
     const std::vector<std::uint8_t> saved = scoresAfter(stopped.body);
     EXPECT_EQ(saved, scoresAfter(g.body));
@@ -218,7 +218,7 @@ TEST_F(InitialsWindow, StoppedAfterTheSaveTheScoreIsNeverEnteredTwice) {
 // initial, and typing it saves the score once.
 TEST_F(InitialsWindow, StoppedBeforeTheSaveLandedTheGameResumesAtTheLastInitial) {
     MemoryJournal full;
-    play(g.setup, g.keys, full, [] { throw InputClosed("stopped"); });
+    play(g.setup, g.keys, full, [] { throw SessionEnded("stopped"); });
     const std::size_t save = full.bytes.find("\ns ");
     ASSERT_NE(save, std::string::npos);
     struct Case {

@@ -71,7 +71,7 @@ bool take(const Picture& picture, const std::filesystem::path& folder,
     });
     try {
         playForever(game, scoreFile);
-    } catch (const InputClosed&) {
+    } catch (const SessionEnded&) {
     }
     if (!reached) return false;
     std::ofstream out(folder / picture.file, std::ios::binary);

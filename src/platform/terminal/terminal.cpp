@@ -544,7 +544,7 @@ void Terminal::present() {
 
 Key Terminal::readKey() {
     State& s = *state_;
-    if (!s.active) throw InputClosed("the terminal has been given back");
+    if (!s.active) throw SessionEnded("the terminal has been given back");
     for (;;) {
         throwIfStopped();
         s.present();
@@ -634,7 +634,7 @@ bool Terminal::State::readRestOfSequence(terminal::EscapeSequence& sequence) {
     }
 }
 
-// Sleeps until there is input, a resize or a signal. Throws InputClosed at the real end of
+// Sleeps until there is input, a resize or a signal. Throws SessionEnded at the real end of
 // input: a hang-up, an error, or a terminal that keeps reporting input it never gives (end of
 // file). Input reported but gone after a stop or another signal is no end: the shell may have
 // read it while the game was stopped, so the wait starts again.
@@ -646,19 +646,19 @@ void Terminal::State::waitForInput() {
     const int ready = ::poll(fds.data(), fds.size(), -1);
     if (ready < 0) {
         if (errno == EINTR) return;
-        throw InputClosed(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
+        throw SessionEnded(std::string("cannot wait for the keyboard: ") + std::strerror(errno));
     }
     if (fds[1].revents != 0) {
         drainWakePipe();
         return;
     }
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        throw InputClosed("the terminal has gone away");
+        throw SessionEnded("the terminal has gone away");
     }
     if (!(fds[0].revents & POLLIN)) return;
     int waiting = 0;
     if (::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) {
-        throw InputClosed("the keyboard input has ended");
+        throw SessionEnded("the keyboard input has ended");
     }
     if (waiting > 0 || signalsSeen != signalsBefore) {
         emptyWakes = 0;
@@ -666,7 +666,7 @@ void Terminal::State::waitForInput() {
     }
     // Another reader of the terminal may have taken the input once; a terminal that reports
     // input again and again without any is at its end.
-    if (++emptyWakes > 1) throw InputClosed("the keyboard input has ended");
+    if (++emptyWakes > 1) throw SessionEnded("the keyboard input has ended");
 }
 
 void Terminal::dropTypedAhead() {
@@ -700,7 +700,7 @@ void Terminal::ringBell() {
 }
 
 void Terminal::throwIfStopped() const {
-    if (stopSignalNumber != 0) throw InputClosed("stopped by a signal");
+    if (stopSignalNumber != 0) throw SessionEnded("stopped by a signal");
 }
 
 int Terminal::stopSignal() const {

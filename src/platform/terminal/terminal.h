@@ -14,7 +14,7 @@ namespace cap {
 // it is enlarged, and keys typed meanwhile are dropped.
 //
 // SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM make the next (or the current)
-// wait throw InputClosed, so the program unwinds and restores the terminal; stopSignal() then
+// wait throw SessionEnded, so the program unwinds and restores the terminal; stopSignal() then
 // tells which signal it was. After SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGSYS nothing
 // can unwind: a handler gives the terminal back as well as it can and the signal goes on to end
 // the program. Signals ignored when the program started stay ignored.
@@ -28,7 +28,7 @@ class Terminal : public Keyboard {
     Terminal& operator=(const Terminal&) = delete;
 
     // Presents the screen, then blocks until a key arrives. Input that makes no key is dropped;
-    // only the end of the input (a hang-up, an error, the end of file) throws InputClosed.
+    // only the end of the input (a hang-up, an error, the end of file) throws SessionEnded.
     Key readKey() override;
 
     // Presents the screen, then drops the keys still waiting: they were typed before it showed.
@@ -43,7 +43,7 @@ class Terminal : public Keyboard {
     // The terminal bell, sent at once.
     void ringBell();
 
-    // Throws InputClosed if a stop signal has arrived.
+    // Throws SessionEnded if a stop signal has arrived.
     void throwIfStopped() const;
 
     // The signal that asked the program to stop, 0 if none.

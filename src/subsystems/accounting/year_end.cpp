@@ -13,13 +13,12 @@ namespace cap {
 namespace {
 
 // The moving marker on row 20 and the waiting message, once per holding.
-void showProgress(Game& game, int markerColumn) {
-    Screen& screen = game.screen;
+void drawProgress(Screen& screen, const GameState& s, int markerColumn) {
     screen.write(20, 1, std::string(49, ' '));
     screen.write(20, markerColumn, "\x08");
-    useColours(game, Role::Processing);
+    useColours(screen, s, Role::Processing);
     screen.write(22, 28, "PROCESSING, PLEASE WAIT ");
-    useColours(game, Role::AfterProcessing);
+    useColours(screen, s, Role::AfterProcessing);
 }
 
 }  // namespace
@@ -43,7 +42,7 @@ YearEnd runYearEnd(Game& game) {
             if (h.term == 0) h.term = 1;
             // A value driven below zero last year was counted then; from now on it is worthless.
             if (h.marketValue < 0) h.marketValue = 0;
-            showProgress(game, row);
+            drawProgress(game.screen, game.state, row);
             revalueHolding(h, s.economy, game.random);
             serviceLoan(h, s.year);
             totalNcf += h.ncf;

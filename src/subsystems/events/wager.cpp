@@ -93,7 +93,7 @@ void offerWager(Game& game) {
     game.speaker.playNotes(fanfare);
 
     for (const BannerPiece& piece : wagerBanner) {
-        useColours(game, piece.role);
+        useColours(game.screen, game.state, piece.role);
         screen.write(15, piece.column, piece.text);
     }
 
@@ -106,12 +106,12 @@ void offerWager(Game& game) {
     wager.contest = rollBelow(game.random, 10);
     if (wager.contest == 0) wager.contest = wagerRowCount;
 
-    useColours(game, Role::WagerTerms);
+    useColours(game.screen, game.state, Role::WagerTerms);
     std::string line = '$' + formatNumber(wager.stake) + "....." +
                        formatNumber(static_cast<float>(wager.odds)) + "TO 1 ODDS......";
     line += wagerContestAt(wager.contest);
     screen.write(15, 18, line);
-    useColours(game, Role::WagerQuestion);
+    useColours(game.screen, game.state, Role::WagerQuestion);
 
     std::string answer;
     for (;;) {

@@ -160,10 +160,10 @@ void showWirenote(Game& game) {
     news.settle(s.cash);
     if (news.wagerOffered) {
         // The line's colours are in force as the wager begins, as after any line.
-        useColours(game, Role::WirenoteLine);
+        useColours(game.screen, game.state, Role::WirenoteLine);
         offerWager(game);
     }
-    useColours(game, Role::WirenoteText);
+    useColours(game.screen, game.state, Role::WirenoteText);
     if (!s.colorMonitor) drawDoubleRule(game.screen, s, 19);
 }
 

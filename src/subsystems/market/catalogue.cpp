@@ -116,29 +116,29 @@ const Catalogue& catalogue() {
     return investmentCatalogue;
 }
 
-void rollOffer(Game& game, int position) {
-    Offer& offer = game.yearOffers.at(position);
-    const int d = rollBelow(game.random, 5);
+Offer rollOffer(Random& random, int year, float primeRate) {
+    Offer offer;
+    const int d = rollBelow(random, 5);
     offer.category =
         d <= 2 ? Category::RealEstate : (d == 3 ? Category::OilAndGas : Category::StocksAndBonds);
-    game.random.reseedFromClock();
-    const int r = rollBelow(game.random, 10);
+    random.reseedFromClock();
+    const int r = rollBelow(random, 10);
     offer.row = r == 0 ? 10 : r;
     offer.name = std::string(catalogue().name(offer.category, offer.row));
-    offer.year = game.state.year;
+    offer.year = year;
     if (offer.category == Category::RealEstate) {
-        valueRealEstate(game.random, game.state.year, game.state.economy.primeRate, offer);
+        valueRealEstate(random, year, primeRate, offer);
     } else {
-        valueSecurity(game.random, game.state.economy.primeRate, offer);
+        valueSecurity(random, primeRate, offer);
     }
+    return offer;
 }
 
-void showOffer(Game& game, int position, int firstRow) {
-    const Offer& offer = game.yearOffers.at(position);
+void drawOffer(Screen& screen, const Offer& offer, int firstRow) {
     const auto lines = wrapOfferSentence(composeOfferSentence(offer));
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].empty())
-            game.screen.write(firstRow + static_cast<int>(i), sentenceColumn, lines[i]);
+            screen.write(firstRow + static_cast<int>(i), sentenceColumn, lines[i]);
 }
 
 std::string composeOfferSentence(const Offer& offer) {

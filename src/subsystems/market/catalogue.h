@@ -8,7 +8,8 @@
 
 namespace cap {
 
-class Game;
+class Random;
+class Screen;
 
 // Where a property's market value is rolled from. Farm land falls in the middle class or the low
 // one, by a roll made for every property.
@@ -50,10 +51,10 @@ struct Catalogue {
 
 const Catalogue& catalogue();
 
-// Rolls the category and row of the offer at a menu position (1 to 3) and values it.
-void rollOffer(Game& game, int position);
+// Rolls an offer's category and row for the year and values it at the year's prime rate.
+Offer rollOffer(Random& random, int year, float primeRate);
 // Writes the offer's sentence, wrapped, from column 13 of firstRow and the two rows below.
-void showOffer(Game& game, int position, int firstRow);
+void drawOffer(Screen& screen, const Offer& offer, int firstRow);
 
 // The offer's one-sentence description, composed from its catalogue row and its amounts.
 std::string composeOfferSentence(const Offer& offer);

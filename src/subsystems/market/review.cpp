@@ -27,8 +27,7 @@ struct ListingPosition {
     int pageNumber = 1;
 };
 
-void drawPageHeading(Game& game, ListingPosition& at) {
-    Screen& screen = game.screen;
+void drawPageHeading(Screen& screen) {
     screen.write(6, 4, "ITEM");
     screen.write(6, 11, "INVESTMENT");
     screen.write(6, 23, "NCF");
@@ -38,6 +37,11 @@ void drawPageHeading(Game& game, ListingPosition& at) {
     screen.write(6, 53, "PRICE PD");
     screen.write(6, 68, "RISK");
     screen.write(7, 1, std::string(79, '-'));
+}
+
+// A page's heading starts it: the rows below it take the next holdings.
+void startPage(Screen& screen, ListingPosition& at) {
+    drawPageHeading(screen);
     at.listRow = 6;
     at.pageLastItem += holdingsPerPage;
     at.pageNumber += 1;
@@ -46,30 +50,26 @@ void drawPageHeading(Game& game, ListingPosition& at) {
 void startNextPage(Game& game, ListingPosition& at) {
     showStatusHeader(game);
     game.screen.write(1, 4, "PAGE" + formatNumber(static_cast<float>(at.pageNumber)));
-    drawPageHeading(game, at);
+    startPage(game.screen, at);
 }
 
 // A rate is framed by brackets written over its own leading and trailing blanks. The closing
 // bracket keeps its column for one or two digits (a single digit leaves a blank before it); a
 // wider rate pushes it on to just after the last digit, so that no digit is ever covered.
-void writeBracketedRate(Game& game, int row, int column, float rate, Role rateRole) {
+void writeBracketedRate(Screen& screen, const GameState& s, int row, int column, float rate,
+                        Role rateRole) {
     const std::string text = formatNumber(rate);
-    useColours(game, rateRole);
-    game.screen.write(row, column, text);
-    useColours(game, Role::RateBracket);
-    game.screen.write(row, column, "(");
+    useColours(screen, s, rateRole);
+    screen.write(row, column, text);
+    useColours(screen, s, Role::RateBracket);
+    screen.write(row, column, "(");
     const int lastDigit = column + static_cast<int>(text.size()) - 2;
-    game.screen.write(row, std::max(column + 3, lastDigit + 1), ")");
+    screen.write(row, std::max(column + 3, lastDigit + 1), ")");
 }
 
-void listNextHolding(Game& game, ListingPosition& at) {
-    Screen& screen = game.screen;
-    at.listItem += 1;
-    const Holding h = game.portfolio.load(at.listItem);
-    at.listRow += 2;
-    const int row = at.listRow;
-
-    screen.write(row, 4, formatNumber(static_cast<float>(at.listItem)));
+// One row of the listing: the holding numbered as the sale question takes it.
+void drawHolding(Screen& screen, const GameState& s, const Holding& h, int item, int row) {
+    screen.write(row, 4, formatNumber(static_cast<float>(item)));
     screen.write(row, 11, h.name);
     screen.write(row, 22, formatNumber(h.ncf));
     screen.write(row, 29, formatNumber(std::trunc(h.marketValue)));
@@ -78,13 +78,19 @@ void listNextHolding(Game& game, ListingPosition& at) {
     screen.write(row, 44, formatNumber(std::trunc(h.debt)));
     screen.write(row, 53, formatNumber(h.pricePaid));
 
-    useColours(game, Role::UpChance);
+    useColours(screen, s, Role::UpChance);
     screen.write(row, 62, formatNumber(h.upChance));
-    writeBracketedRate(game, row, 65, h.upRate, Role::UpRate);
-    useColours(game, Role::DownChance);
+    writeBracketedRate(screen, s, row, 65, h.upRate, Role::UpRate);
+    useColours(screen, s, Role::DownChance);
     screen.write(row, 71, formatNumber(h.downChance));
-    writeBracketedRate(game, row, 74, h.downRate, Role::DownRate);
-    useColours(game, Role::RateBracket);
+    writeBracketedRate(screen, s, row, 74, h.downRate, Role::DownRate);
+    useColours(screen, s, Role::RateBracket);
+}
+
+void listNextHolding(Game& game, ListingPosition& at) {
+    at.listItem += 1;
+    at.listRow += 2;
+    drawHolding(game.screen, game.state, game.portfolio.load(at.listItem), at.listItem, at.listRow);
 }
 
 // True to go on to the next page. Only an empty answer can be neither yes nor no.
@@ -105,7 +111,7 @@ ReviewOutcome reviewHoldings(Game& game) {
     const int count = game.state.holdingCount;
     ListingPosition at;
     // The first page sits below the status header the caller has just drawn.
-    drawPageHeading(game, at);
+    startPage(game.screen, at);
     while (count > 0) {
         listNextHolding(game, at);
         if (at.listItem >= count) break;

@@ -51,20 +51,20 @@ Selection selectAndSell(Game& game) {
     }
 }
 
-void showSummary(Game& game, const Holding& sold, float salePrice, float saleProceeds) {
-    Screen& screen = game.screen;
-    useColours(game, Role::SaleHeading);
+void drawSaleSummary(Screen& screen, const GameState& s, const Holding& sold, float salePrice,
+                     float saleProceeds) {
+    useColours(screen, s, Role::SaleHeading);
     screen.write(9, 32, "TRANSACTION SUMMARY");
     screen.write(13, 17, "INVESTMENT SOLD......................" + sold.name);
-    useColours(game, Role::SaleText);
+    useColours(screen, s, Role::SaleText);
     screen.write(11, 31, "SALE PRICE  =  $" + formatNumber(salePrice));
-    useColours(game, Role::SaleHeading);
+    useColours(screen, s, Role::SaleHeading);
     screen.write(14, 17, "CASH................................$" + signedAmountField(saleProceeds));
     screen.write(15, 17, "DEBT................................$" + signedAmountField(-sold.debt));
     screen.write(
         16, 17,
         std::string(factsOf(sold.category).saleLabel) + signedAmountField(-sold.marketValue));
-    useColours(game, Role::SaleText);
+    useColours(screen, s, Role::SaleText);
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ void sellHolding(Game& game, int item) {
     recomputeNetWorth(s);
 
     showStatusHeader(game);
-    showSummary(game, sold, salePrice, saleProceeds);
+    drawSaleSummary(game.screen, game.state, sold, salePrice, saleProceeds);
     removeHolding(game, item);
     game.commentary.outcome("Sold item " + std::to_string(item));
 

@@ -29,9 +29,9 @@ std::string positionLabel(int position) {
     return ' ' + std::to_string(position) + '.';
 }
 
-void writeAlarm(Game& game, const std::string& text) {
+void writeAlarm(Screen& screen, const std::string& text) {
     for (const int column : alarmColumns)
-        game.screen.write(promptRow, column, text);
+        screen.write(promptRow, column, text);
 }
 
 // The offer's risk figures as the menu shows them: "RISK: 30 UP 10 AP 20 DWN 5 DEP".
@@ -40,28 +40,17 @@ std::string riskLine(const Offer& offer) {
            formatNumber(offer.downChance) + "DWN" + formatNumber(offer.downRate) + "DEP";
 }
 
-void buildMenu(Game& game) {
-    GameState& s = game.state;
-    Screen& screen = game.screen;
-    roundBalances(s);
-    drawMenuHeader(game.screen, game.state);
-
+void drawMenu(Screen& screen, const GameState& s, const YearOffers& offers) {
+    drawMenuHeader(screen, s);
     for (int n = 1; n <= 3; ++n) {
-        // The year's first menu rolls its offers; one rebuilt after a review shows them again.
-        if (!game.yearOffers.rolled) rollOffer(game, n);
-        if (game.yearOffers.isBought(n)) {
-            useColours(game, Role::BoughtOffer);
-        } else {
-            useColours(game, Role::Normal);
-        }
+        useColours(screen, s, offers.isBought(n) ? Role::BoughtOffer : Role::Normal);
         screen.write(offerRow(n), 9, positionLabel(n));
-        useColours(game, Role::Normal);
-        showOffer(game, n, offerRow(n));
-        useColours(game, Role::RiskLine);
-        screen.write(offerRow(n) + 2, 43, riskLine(game.yearOffers.at(n)));
-        useColours(game, Role::Normal);
+        useColours(screen, s, Role::Normal);
+        drawOffer(screen, offers.at(n), offerRow(n));
+        useColours(screen, s, Role::RiskLine);
+        screen.write(offerRow(n) + 2, 43, riskLine(offers.at(n)));
+        useColours(screen, s, Role::Normal);
     }
-    game.yearOffers.rolled = true;
 
     if (s.year < 20) {
         screen.write(17, 10, "4. ADVANCE TO YEAR " + formatNumber(static_cast<float>(s.year + 1)));
@@ -71,14 +60,25 @@ void buildMenu(Game& game) {
     screen.write(19, 10, "5. REVIEW EXISTING INVESTMENTS");
 }
 
+void buildMenu(Game& game) {
+    roundBalances(game.state);
+    // The year's first menu rolls its offers; one rebuilt after a review shows them again.
+    if (!game.yearOffers.rolled) {
+        for (Offer& offer : game.yearOffers.offers)
+            offer = rollOffer(game.random, game.state.year, game.state.economy.primeRate);
+        game.yearOffers.rolled = true;
+    }
+    drawMenu(game.screen, game.state, game.yearOffers);
+}
+
 void buy(Game& game, int position) {
     GameState& s = game.state;
     const Offer& offer = game.yearOffers.at(position);
 
-    useColours(game, Role::BoughtOffer);
+    useColours(game.screen, game.state, Role::BoughtOffer);
     game.yearOffers.bought[static_cast<std::size_t>(position - 1)] = true;
     game.screen.write(offerRow(position), 9, positionLabel(position));
-    useColours(game, Role::Normal);
+    useColours(game.screen, game.state, Role::Normal);
 
     appendHolding(game, offer);
     s.debt += offer.loan;
@@ -113,7 +113,7 @@ MenuExit selectFromMenu(Game& game) {
             game.commentary.outcome("Not a choice");
             continue;
         }
-        useColours(game, Role::Normal);
+        useColours(game.screen, game.state, Role::Normal);
         if (value == 5) return MenuExit::Review;
         if (value == 4) return MenuExit::Advance;
 
@@ -142,20 +142,20 @@ bool checkCashRequired(Game& game, const Offer& offer) {
 
 void soundCashAlarm(Game& game) {
     const std::string blanks(17, ' ');
-    useColours(game, Role::CashAlarm);
-    writeAlarm(game, alarmText);
+    useColours(game.screen, game.state, Role::CashAlarm);
+    writeAlarm(game.screen, alarmText);
     game.speaker.playMusic("MF T200 O0 P5 L2 EB");
     game.clock.pause(alarmPause);
-    useColours(game, Role::CashAlarmGap);
-    writeAlarm(game, blanks);
+    useColours(game.screen, game.state, Role::CashAlarmGap);
+    writeAlarm(game.screen, blanks);
     game.clock.pause(alarmPause);
-    useColours(game, Role::CashAlarm);
-    writeAlarm(game, alarmText);
+    useColours(game.screen, game.state, Role::CashAlarm);
+    writeAlarm(game.screen, alarmText);
     game.speaker.playMusic("MF T200 O0 P5 L2 BE");
     game.clock.pause(alarmPause);
-    useColours(game, Role::CashAlarmGap);
-    writeAlarm(game, blanks);
-    useColours(game, Role::Normal);
+    useColours(game.screen, game.state, Role::CashAlarmGap);
+    writeAlarm(game.screen, blanks);
+    useColours(game.screen, game.state, Role::Normal);
 }
 
 }  // namespace cap

@@ -31,12 +31,12 @@ void drawGameOver(Screen& screen, const GameState& state) {
 
 void showBankruptcy(Game& game) {
     Screen& screen = game.screen;
-    useColours(game, Role::BankruptcyBlinking);
+    useColours(game.screen, game.state, Role::BankruptcyBlinking);
     screen.clear();
     drawBankruptcyFrame(screen);
     drawGameOver(screen, game.state);
     game.clock.pause(blinkSeconds);
-    useColours(game, Role::Bankruptcy);
+    useColours(game.screen, game.state, Role::Bankruptcy);
     drawBankruptcyFrame(screen);
     drawGameOver(screen, game.state);
     pauseForKeyAt(game, 21);

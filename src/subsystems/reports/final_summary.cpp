@@ -17,10 +17,10 @@ constexpr int axisColumn = 13;
 constexpr int tallestColumn = axisRow - 1;  // the 21st cell stands on row 1
 constexpr double dollarsPerCell = 100000;
 
-void drawCell(Game& game, int row, int column) {
-    useColours(game, Role::SummaryCell);
-    game.screen.write(row, column, " ");
-    useColours(game, Role::SummaryChart);
+void drawCell(Screen& screen, const GameState& s, int row, int column) {
+    useColours(screen, s, Role::SummaryCell);
+    screen.write(row, column, " ");
+    useColours(screen, s, Role::SummaryChart);
 }
 
 }  // namespace
@@ -38,14 +38,14 @@ ScoreNotice showFinalSummary(Game& game, ScoreStore& scores) {
     const GameState& s = game.state;
 
     screen.clear();
-    useColours(game, Role::SummaryName);
+    useColours(game.screen, game.state, Role::SummaryName);
     screen.write(1, 1, "CAPITALIUM");
     screen.write(1, 70, "CAPITALIUM");
-    useColours(game, Role::SummaryTitle);
+    useColours(game.screen, game.state, Role::SummaryTitle);
     screen.write(1, 29, "FINAL SUMMARY OF NET WORTH");
     screen.write(3, 36, '$' + formatNumber(s.netWorth));
 
-    useColours(game, Role::SummaryChart);
+    useColours(game.screen, game.state, Role::SummaryChart);
     screen.write(4, 4, "Dollars");
     for (int row = 6; row <= axisRow; ++row)
         screen.write(row, axisColumn, "\xDB");
@@ -63,7 +63,7 @@ ScoreNotice showFinalSummary(Game& game, ScoreStore& scores) {
         const float netWorth = s.netWorthHistory[static_cast<std::size_t>(year)];
         const int cells = summaryColumnCells(netWorth);
         for (int k = 1; k <= cells; ++k)
-            drawCell(game, axisRow - k, axisColumn + 3 * year);
+            drawCell(game.screen, game.state, axisRow - k, axisColumn + 3 * year);
         words += chartYearWords(year, netWorth, year == 20);
     }
     game.commentary.chart(words);

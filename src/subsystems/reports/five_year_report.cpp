@@ -46,7 +46,7 @@ void showFiveYearReport(Game& game) {
     const GameState& s = game.state;
     const int first = s.completedYear - 4;
 
-    useColours(game, Role::ReportText);
+    useColours(game.screen, game.state, Role::ReportText);
     screen.clear();
     screen.write(1, 23, "FIVE YEAR REPORT OF NET WORTH");
     screen.write(2, 27,
@@ -70,19 +70,19 @@ void showFiveYearReport(Game& game) {
                                    : 0.0f;
         const int end = fiveYearBarEnd(netWorth, s.largeChartScale);
         words += chartYearWords(year, netWorth, bar == 5);
-        useColours(game, barRoles[bar - 1]);
+        useColours(game.screen, game.state, barRoles[bar - 1]);
         screen.write(row, 5, formatNumber(static_cast<float>(year)));
         // The bar starts on the blank after the year label.
         const int start = year < 10 ? 7 : 8;
         for (int column = start; column <= end; ++column)
             screen.write(row, column, " ");
-        useColours(game, Role::ReportText);
+        useColours(game.screen, game.state, Role::ReportText);
     }
 
     game.commentary.chart(words);
-    useColours(game, Role::ReportProcessing);
+    useColours(game.screen, game.state, Role::ReportProcessing);
     screen.write(25, 28, "PROCESSING, PLEASE WAIT ");
-    useColours(game, Role::ReportText);
+    useColours(game.screen, game.state, Role::ReportText);
 }
 
 }  // namespace cap

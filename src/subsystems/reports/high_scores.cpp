@@ -39,9 +39,9 @@ std::string initialsText(const Key& key) {
 
 std::string readInitials(Game& game) {
     Screen& screen = game.screen;
-    useColours(game, Role::HighScoreFlash);
+    useColours(game.screen, game.state, Role::HighScoreFlash);
     screen.write(25, 16, "HIGH SCORE !");
-    useColours(game, Role::HighScoreText);
+    useColours(game.screen, game.state, Role::HighScoreText);
     screen.write(25, 28, "  ENTER YOUR INITIALS:");
     // Keys typed or held before the prompt showed (the one that left the last pause, repeated)
     // would become initials the player never chose.
@@ -75,13 +75,13 @@ SaveOutcome saveWhenFree(Game& game, ScoreStore& scores, float score, std::strin
     if (outcome != SaveOutcome::Busy) return outcome;
     const std::string waiting = "ANOTHER GAME IS SAVING ITS SCORE: WAITING FOR IT";
     const int column = 1 + (Screen::columns - static_cast<int>(waiting.size())) / 2;
-    useColours(game, Role::HighScoreText);
+    useColours(game.screen, game.state, Role::HighScoreText);
     game.screen.write(busyRow, column, waiting);
     for (int tries = 0; tries < busyTries && outcome == SaveOutcome::Busy; ++tries) {
         game.clock.pause(busyStep);
         outcome = scores.save(score, initials);
     }
-    useColours(game, Role::HighScoreText);
+    useColours(game.screen, game.state, Role::HighScoreText);
     game.screen.write(busyRow, column, std::string(waiting.size(), ' '));
     return outcome;
 }
@@ -149,9 +149,9 @@ void writeNotice(Screen& screen, const std::string& text) {
 }
 
 // The table screen, from the table as it stands.
-void drawHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
-    Screen& screen = game.screen;
-    useColours(game, Role::ScoreTable);
+void drawHighScoreTable(Screen& screen, const GameState& s, const ScoreTableRead& table,
+                        ScoreNotice notice) {
+    useColours(screen, s, Role::ScoreTable);
     screen.clear();
     // One character longer than the row has room for from column 2: the last dash wraps.
     screen.write(1, 2, std::string(34, '-') + "CAPITALIUM" + std::string(36, '-'));
@@ -159,7 +159,6 @@ void drawHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
     const std::string rule(21, '_');
     screen.write(7, 30, rule);
 
-    const ScoreTableRead table = scores.read();
     const ScoreImage shown = shownResults(table);
     for (int r = 1; r <= scoreTableLength; ++r) {
         const HighScoreRecord record = shown.read(r);
@@ -207,9 +206,9 @@ ScoreEntry enterHighScore(Game& game, ScoreStore& scores) {
 void showHighScoreTable(Game& game, ScoreStore& scores, ScoreNotice notice) {
     // After a bankruptcy this is the first look at the file: a missing one starts empty.
     scores.createIfMissing();
-    drawHighScoreTable(game, scores, notice);
+    drawHighScoreTable(game.screen, game.state, scores.read(), notice);
     // A table loaded in place of the stored one while the screen waits is shown at once.
-    scores.whileShown([&] { drawHighScoreTable(game, scores, notice); });
+    scores.whileShown([&] { drawHighScoreTable(game.screen, game.state, scores.read(), notice); });
     struct StopWatching {
         ScoreStore& scores;
         ~StopWatching() { scores.whileShown(nullptr); }
