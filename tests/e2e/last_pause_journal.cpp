@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         });
         try {
             games.playOne(false);
-        } catch (const cap::InputClosed&) {
+        } catch (const cap::SessionEnded&) {
             // The player stopped at the pause: the journal keeps the game up to it.
         }
         if (!reached) return fail("the game ended before its last pause");
