@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <sstream>
+#include <random>
 #include <thread>
 
 namespace cap {
@@ -52,9 +52,7 @@ void GameRandom::reseedFromClock() {
 }
 
 std::string GameRandom::saveState() const {
-    std::ostringstream out;
-    out << (fixed_ ? "fixed " : "clock ") << engine_;
-    return out.str();
+    return (fixed_ ? "fixed " : "clock ") + engine_.stateText();
 }
 
 bool GameRandom::restoreState(std::string_view text) {
@@ -64,14 +62,8 @@ bool GameRandom::restoreState(std::string_view text) {
     } else if (!text.starts_with("clock ")) {
         return false;
     }
-    std::istringstream in{std::string(text.substr(6))};
-    std::mt19937_64 engine;
-    in >> engine;
-    if (in.fail()) return false;
-    in >> std::ws;
-    if (!in.eof()) return false;
+    if (!engine_.readStateText(text.substr(6))) return false;
     fixed_ = fixed;
-    engine_ = engine;
     return true;
 }
 

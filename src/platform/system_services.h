@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/twister64.h"
 
 namespace cap {
 
@@ -36,7 +36,7 @@ class GameRandom : public Random {
   private:
     Clock& clock_;
     bool fixed_;
-    std::mt19937_64 engine_;
+    Twister64 engine_;
 };
 
 // A fixed seed as a player writes it: a whole number from 0 to 18446744073709551615 in decimal
