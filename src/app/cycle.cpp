@@ -110,7 +110,7 @@ ReviewEnd openReview(Game& game) {
     for (;;) {
         if (s.netWorth < 0) return ReviewEnd::Bankrupt;
         announceSelfEmploymentIfDue(game);
-        if (s.holdingCount == 0) {
+        if (game.portfolio.empty()) {
             pauseForKey(game);
             return ReviewEnd::Finished;
         }

@@ -48,9 +48,6 @@ struct GameState {
     bool selfEmployed = false;
     bool millionReached = false;
 
-    // Portfolio.
-    int holdingCount = 0;
-
     // Events: the WIRENOTE's last table position, which the next line must not repeat.
     int lastEventRow = 0;
 };

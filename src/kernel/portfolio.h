@@ -1,30 +1,39 @@
 #pragma once
 
-#include <array>
-#include <string>
+#include <vector>
 
 #include "kernel/holding.h"
 
 namespace cap {
 
-// The table of holdings. Every numeric field is kept as the text the game would write for it,
-// so a number keeps 7 significant digits from one store to the next.
+// The holdings, in the order they were bought. Every number of a holding is kept to the 7
+// significant digits the game writes numbers with, so a value is the same from one year end to
+// the next as the player saw it.
 class Portfolio {
   public:
     // Three offers a year for twenty years need 60 rows; two spare.
     static constexpr int capacity = 62;
 
-    // Rows are numbered from 1. A row never stored reads as zeros and an empty name.
-    Holding load(int row) const;
-    void store(int row, const Holding& holding);
+    int size() const { return static_cast<int>(holdings_.size()); }
+    bool empty() const { return holdings_.empty(); }
+
+    // Rows are numbered from 1, as the review lists them.
+    const Holding& at(int row) const;
+    // Adds a row at the end. Throws std::logic_error when the portfolio is full.
+    void add(const Holding& holding);
+    // Puts a row's new values in its place.
+    void replace(int row, const Holding& holding);
+    // Takes a row out; the rows after it move up one.
+    void remove(int row);
+
+    std::vector<Holding>::const_iterator begin() const { return holdings_.begin(); }
+    std::vector<Holding>::const_iterator end() const { return holdings_.end(); }
 
   private:
-    static constexpr std::size_t numericFields = 15;
-    struct Row {
-        std::string name;
-        std::array<std::string, numericFields> numbers;
-    };
-    std::array<Row, capacity + 1> rows_{};
+    std::vector<Holding> holdings_;
 };
+
+// A holding as the portfolio keeps it: each number cut to 7 significant digits.
+Holding keptForm(const Holding& holding);
 
 }  // namespace cap

@@ -71,7 +71,7 @@ TEST(ServiceLoan, FifteenYearLoanBoughtInYearThree) {
     while (t.state.year < 21) {
         runYearEnd(t.game);
         if (next < std::size(expected) && t.state.year == expected[next].yearAfter) {
-            EXPECT_EQ(t.game.portfolio.load(1).debt, expected[next].debt) << t.state.year;
+            EXPECT_EQ(t.game.portfolio.at(1).debt, expected[next].debt) << t.state.year;
             EXPECT_EQ(t.state.debt, expected[next].debt) << t.state.year;
             ++next;
         }

@@ -123,7 +123,7 @@ class Drift : public ::testing::TestWithParam<DriftCase> {};
 // Climate codes.
 constexpr int expansion = 1, equilibrium = 3, recession = 5, depression = 7, recovery = 9;
 
-TEST_P(Drift, ReshapesTheStoredRiskSizes) {
+TEST_P(Drift, ReshapesTheRiskSizes) {
     const DriftCase& c = GetParam();
     TestGame t;
     test::setClimate(t.state, c.climate);
@@ -134,8 +134,6 @@ TEST_P(Drift, ReshapesTheStoredRiskSizes) {
     h.upRate = c.upRate;
     h.downRate = c.downRate;
     h.marketValue = 5000;
-    test::listHolding(t, Holding{});
-    test::listHolding(t, h);
     if (c.drift > 0) {
         // The drawn percentage s is base + n(range): 6 to 11 in EXPANSION, 10 to 20 in RECESSION,
         // 20 to 50 in DEPRESSION.
@@ -144,14 +142,13 @@ TEST_P(Drift, ReshapesTheStoredRiskSizes) {
         t.random.whole(c.drift - base, range);
     }
 
-    driftRiskSizes(t.game.portfolio, 2, t.state.economy, t.random);
+    Holding stored = h;
+    driftRiskSizes(stored, t.state.economy, t.random);
 
-    const Holding stored = t.game.portfolio.load(2);
     EXPECT_FLOAT_EQ(stored.upRate, c.expectedUp) << c.what;
     EXPECT_FLOAT_EQ(stored.downRate, c.expectedDown) << c.what;
     EXPECT_FLOAT_EQ(stored.marketValue, 5000) << c.what;
     EXPECT_EQ(t.random.log(), c.drift > 0 ? "Ru" : "") << c.what;
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(1).upRate, 0) << "other rows are left alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(

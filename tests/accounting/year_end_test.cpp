@@ -126,16 +126,16 @@ TEST_F(YearEnd, RebuildsTotalsDebtAndLiquidityFromTheHoldings) {
     EXPECT_FLOAT_EQ(t.state.stocksValue, 25000);
     EXPECT_FLOAT_EQ(t.state.oilGasValue, 30000);
     // 120,000 at 10 % over 20 years, after one payment: 117,904.85.
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(1).debt, 117904);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(4).debt, 250);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(1).debt, 117904);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(4).debt, 250);
     EXPECT_FLOAT_EQ(t.state.debt, 117904 + 250);
     // Interest 3,800, savings 5,000, net cash flow 1,000 + 500 - 1,200.
     EXPECT_FLOAT_EQ(t.state.cash, 50000 + 5000 + 3800 + 300);
     EXPECT_FLOAT_EQ(t.state.netWorth, 59100 + 150000 + 25000 - 118154 + 30000);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(1).liquidity, 90);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(2).liquidity, 97);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(3).liquidity, 80);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(4).liquidity, 97);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(1).liquidity, 90);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(2).liquidity, 97);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(3).liquidity, 80);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(4).liquidity, 97);
 }
 
 TEST_F(YearEnd, RevaluesServicesAndDriftsEachHoldingInTurn) {
@@ -155,13 +155,13 @@ TEST_F(YearEnd, RevaluesServicesAndDriftsEachHoldingInTurn) {
     EXPECT_EQ(t.random.log(),
               "RuuRu"
               "RuRuu");
-    const Holding stored = t.game.portfolio.load(1);
+    const Holding stored = t.game.portfolio.at(1);
     EXPECT_FLOAT_EQ(stored.marketValue, 22400);
     EXPECT_FLOAT_EQ(stored.term, 3);
     EXPECT_FLOAT_EQ(stored.upRate, 32);  // 30 x 1.08 = 32.4
     EXPECT_FLOAT_EQ(t.state.stocksValue, 22400);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(2).liquidity, 85);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(2).debt, 78603);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(2).liquidity, 85);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(2).debt, 78603);
 }
 
 TEST_F(YearEnd, ANegativeMarketValueCountsThisYearAndIsWorthlessTheNext) {
@@ -176,13 +176,13 @@ TEST_F(YearEnd, ANegativeMarketValueCountsThisYearAndIsWorthlessTheNext) {
 
     runYearEnd(t.game);
     EXPECT_FLOAT_EQ(t.state.oilGasValue, -9800);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(1).marketValue, -9800);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(1).marketValue, -9800);
 
     // The next year it is loaded as 0, and a fall of nothing leaves nothing.
     t.random.whole(0, 100).whole(0, 6).whole(0, 31);
     runYearEnd(t.game);
     EXPECT_FLOAT_EQ(t.state.oilGasValue, 0);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(1).marketValue, 0);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(1).marketValue, 0);
 }
 
 TEST_F(YearEnd, ATermOfZeroIsReadAsOneYear) {
@@ -194,7 +194,7 @@ TEST_F(YearEnd, ATermOfZeroIsReadAsOneYear) {
     add(land);
     t.random.whole(0, 100);  // a fall over one year, in EQUILIBRIUM
     runYearEnd(t.game);
-    EXPECT_FLOAT_EQ(t.game.portfolio.load(1).term, 1);
+    EXPECT_FLOAT_EQ(t.game.portfolio.at(1).term, 1);
     EXPECT_FLOAT_EQ(t.state.realEstateValue, 100000 - 10000 * 1.05f);
 }
 

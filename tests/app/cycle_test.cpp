@@ -64,12 +64,11 @@ void playSomeYears(Game& game) {
     s.colorMonitor = true;
     s.selfEmployed = true;
     s.millionReached = true;
-    s.holdingCount = 1;
     s.lastEventRow = 17;
     Holding h;
     h.name = "APARTMENTS";
     h.marketValue = 900000;
-    game.portfolio.store(1, h);
+    game.portfolio.add(h);
     game.screen.setColours(15, 1, 1);
 }
 
@@ -94,11 +93,8 @@ void expectFreshGame(const Game& game) {
     EXPECT_FALSE(s.largeChartScale);
     EXPECT_FALSE(s.selfEmployed);
     EXPECT_FALSE(s.millionReached);
-    EXPECT_EQ(s.holdingCount, 0);
     EXPECT_EQ(s.lastEventRow, 0);
-    const Holding row = game.portfolio.load(1);
-    EXPECT_EQ(row.name, "");
-    EXPECT_EQ(row.marketValue, 0.0f);
+    EXPECT_TRUE(game.portfolio.empty());
 }
 
 // The first status header and the monitor question box over it, as the player sees them

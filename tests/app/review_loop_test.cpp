@@ -33,8 +33,8 @@ TEST_F(SaleQuestion, SellingItemTwoOfThreeMovesItemThreeUp) {
 
     EXPECT_EQ(openReview(t.game), ReviewEnd::Finished);
 
-    EXPECT_EQ(t.state.holdingCount, 2);
-    EXPECT_EQ(t.game.portfolio.load(2).name, "OIL");
+    EXPECT_EQ(t.game.portfolio.size(), 2);
+    EXPECT_EQ(t.game.portfolio.at(2).name, "OIL");
     EXPECT_EQ(t.screen.text(8, 11, 5), "CONDO") << dumpScreen(t.screen);
     EXPECT_EQ(t.screen.text(10, 4, 3), " 2 ");
     EXPECT_EQ(t.screen.text(10, 11, 3), "OIL");
@@ -54,7 +54,7 @@ TEST_F(SaleQuestion, NegativeCashSoundsTheAlarmAtEveryNoAndForcesASale) {
 
     EXPECT_EQ(t.speaker.music().size(), 4u);  // two tunes per alarm
     EXPECT_FLOAT_EQ(t.state.cash, 14400);
-    EXPECT_EQ(t.state.holdingCount, 2);
+    EXPECT_EQ(t.game.portfolio.size(), 2);
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
@@ -71,7 +71,7 @@ TEST(SaleOfTheLastHolding, EndsTheReviewWithTheKeyPauseEvenIfCashIsStillNegative
 
     EXPECT_EQ(openReview(t.game), ReviewEnd::Finished);
 
-    EXPECT_EQ(t.state.holdingCount, 0);
+    EXPECT_EQ(t.game.portfolio.size(), 0);
     EXPECT_FLOAT_EQ(t.state.cash, -10600);
     EXPECT_EQ(t.commentary.outcomes,
               (std::vector<std::string>{"Cash is below zero: CASH REQUIRED, sell an investment",
@@ -98,7 +98,7 @@ TEST(SaleOfAHoldingWorthLessThanNothing, LeavesNoValueWithoutAHolding) {
 
     EXPECT_THROW(openReview(t.game), SessionEnded);
 
-    EXPECT_EQ(t.state.holdingCount, 0);
+    EXPECT_EQ(t.game.portfolio.size(), 0);
     EXPECT_FLOAT_EQ(t.state.oilGasValue, 0);
     // The sale price of a negative value is negative: 80 % of -7544 taken from cash.
     EXPECT_FLOAT_EQ(t.state.cash, 50000 - 6035);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,18 @@ Offer offerNamed(const std::string& name, Category category, float value) {
     return o;
 }
 
-TEST(AppendHolding, WritesTheOfferIntoANewLastRow) {
+TEST(BoughtHolding, TheOfferBecomesANewLastRow) {
     TestGame t;
-    t.state.year = 7;
     // A loan of 144,400.
     Offer estate = test::estateOffer(0, 152000, 155000, 7600, -125, 11.8f, 25);
     estate.name = "OFFICE-BDG";
     estate.upChance = 30, estate.upRate = 10, estate.downChance = 20, estate.downRate = 5;
-    appendHolding(t.game, offerNamed("IBM STOCK", Category::StocksAndBonds, 23456));
-    appendHolding(t.game, estate);
+    t.game.portfolio.add(
+        boughtHolding(offerNamed("IBM STOCK", Category::StocksAndBonds, 23456), 7));
+    t.game.portfolio.add(boughtHolding(estate, 7));
 
-    ASSERT_EQ(t.state.holdingCount, 2);
-    const Holding h = t.game.portfolio.load(2);
+    ASSERT_EQ(t.game.portfolio.size(), 2);
+    const Holding h = t.game.portfolio.at(2);
     EXPECT_EQ(h.name, "OFFICE-BDG");
     EXPECT_EQ(h.liquidity, 93);
     EXPECT_EQ(h.yearBought, 7);
@@ -51,49 +52,68 @@ TEST(AppendHolding, WritesTheOfferIntoANewLastRow) {
     EXPECT_EQ(numberToText(h.interestRate), " .118");
     EXPECT_EQ(h.downPayment, 7600);
 
-    const Holding stock = t.game.portfolio.load(1);
+    const Holding stock = t.game.portfolio.at(1);
     EXPECT_EQ(stock.name, "IBM STOCK");
     EXPECT_EQ(stock.liquidity, 93);
     EXPECT_EQ(stock.category, Category::StocksAndBonds);
     EXPECT_EQ(stock.debt, 0);
 }
 
+// Added or replaced, a row keeps its numbers as the game writes them, and only those.
 TEST(Portfolio, NumbersKeepSevenSignificantDigits) {
-    Portfolio portfolio;
     Holding h;
     h.name = "STRIP MALL";
+    h.category = Category::OilAndGas;
+    h.catalogueRow = 10;
     h.marketValue = 12345678;
     h.ncf = -1234.5678f;
     h.debt = 0.25f;
-    portfolio.store(5, h);
-    const Holding back = portfolio.load(5);
-    EXPECT_EQ(back.name, "STRIP MALL");
-    EXPECT_EQ(back.marketValue, 12345680);
-    EXPECT_EQ(back.ncf, -1234.568f);
-    EXPECT_EQ(back.debt, 0.25f);
+    h.interestRate = 0.1181234f;
+
+    Portfolio added;
+    added.add(h);
+    Portfolio replaced;
+    replaced.add(Holding{});
+    replaced.replace(1, h);
+    for (const Portfolio* p : {&added, &replaced}) {
+        const Holding& back = p->at(1);
+        EXPECT_EQ(back.name, "STRIP MALL");
+        EXPECT_EQ(back.category, Category::OilAndGas);
+        EXPECT_EQ(back.catalogueRow, 10);
+        EXPECT_EQ(back.marketValue, 12345680);
+        EXPECT_EQ(back.ncf, -1234.568f);
+        EXPECT_EQ(back.debt, 0.25f);
+        EXPECT_EQ(back.interestRate, 0.1181234f);
+    }
 }
 
-TEST(Portfolio, ARowNeverStoredReadsAsZeros) {
+TEST(Portfolio, RowsItDoesNotHaveAreRefused) {
     Portfolio portfolio;
-    const Holding h = portfolio.load(62);
-    EXPECT_EQ(h.name, "");
-    EXPECT_EQ(h.marketValue, 0);
-    EXPECT_EQ(h.liquidity, 0);
-    EXPECT_EQ(h.interestRate, 0);
+    EXPECT_THROW(static_cast<void>(portfolio.at(1)), std::out_of_range);
+    portfolio.add(Holding{});
+    EXPECT_THROW(static_cast<void>(portfolio.at(0)), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(portfolio.at(2)), std::out_of_range);
+    EXPECT_THROW(portfolio.replace(2, Holding{}), std::out_of_range);
+    EXPECT_THROW(portfolio.remove(2), std::out_of_range);
+    while (portfolio.size() < Portfolio::capacity)
+        portfolio.add(Holding{});
+    EXPECT_THROW(portfolio.add(Holding{}), std::logic_error);
+    EXPECT_EQ(portfolio.size(), Portfolio::capacity);
 }
 
-TEST(LoadAndStoreHolding, AnAppendedHoldingComesBackChangedOnlyWhereItWasChanged) {
+TEST(ReplaceHolding, ARowChangesOnlyWhereItWasChanged) {
     TestGame t;
-    appendHolding(t.game, offerNamed("OIL", Category::OilAndGas, 12000));
-    Holding h = t.game.portfolio.load(1);
-    EXPECT_EQ(h.name, "OIL");
+    t.game.portfolio.add(boughtHolding(offerNamed("OIL", Category::OilAndGas, 12000), 1));
+    t.game.portfolio.add(boughtHolding(offerNamed("GAS", Category::OilAndGas, 8000), 1));
+    Holding h = t.game.portfolio.at(1);
     h.marketValue = 13500.5f;
     h.liquidity = 80;
-    t.game.portfolio.store(1, h);
-    const Holding back = t.game.portfolio.load(1);
+    t.game.portfolio.replace(1, h);
+    const Holding back = t.game.portfolio.at(1);
     EXPECT_EQ(back.marketValue, 13500.5f);
     EXPECT_EQ(back.liquidity, 80);
     EXPECT_EQ(back.name, "OIL");
+    EXPECT_EQ(t.game.portfolio.at(2).marketValue, 8000);
 }
 
 struct RemoveCase {
@@ -109,14 +129,14 @@ TEST(RemoveHolding, ClosesTheGapKeepingTheOrder) {
     };
     for (const RemoveCase& c : cases) {
         SCOPED_TRACE(c.row);
-        TestGame t;
-        appendHolding(t.game, offerNamed("OIL", Category::OilAndGas, 12000));
-        appendHolding(t.game, offerNamed("CONDO", Category::RealEstate, 45000));
-        appendHolding(t.game, offerNamed("GAS", Category::OilAndGas, 8000));
-        removeHolding(t.game, c.row);
-        ASSERT_EQ(t.state.holdingCount, 2);
+        Portfolio portfolio;
+        portfolio.add(boughtHolding(offerNamed("OIL", Category::OilAndGas, 12000), 1));
+        portfolio.add(boughtHolding(offerNamed("CONDO", Category::RealEstate, 45000), 1));
+        portfolio.add(boughtHolding(offerNamed("GAS", Category::OilAndGas, 8000), 1));
+        portfolio.remove(c.row);
+        ASSERT_EQ(portfolio.size(), 2);
         for (int row = 1; row <= 2; ++row) {
-            const Holding h = t.game.portfolio.load(row);
+            const Holding h = portfolio.at(row);
             EXPECT_EQ(h.name, c.left[static_cast<std::size_t>(row - 1)]);
             // Each holding moves whole, its figures with it.
             const float value = h.name == "OIL" ? 12000 : (h.name == "CONDO" ? 45000 : 8000);
@@ -125,17 +145,14 @@ TEST(RemoveHolding, ClosesTheGapKeepingTheOrder) {
             EXPECT_EQ(h.liquidity, 93);
         }
         // A later purchase becomes row 3 again.
-        appendHolding(t.game, offerNamed("HOUSE", Category::RealEstate, 60000));
-        EXPECT_EQ(t.game.portfolio.load(3).name, "HOUSE");
-        EXPECT_EQ(t.game.portfolio.load(3).marketValue, 60000);
+        portfolio.add(boughtHolding(offerNamed("HOUSE", Category::RealEstate, 60000), 1));
+        EXPECT_EQ(portfolio.at(3).name, "HOUSE");
+        EXPECT_EQ(portfolio.at(3).marketValue, 60000);
     }
-}
-
-TEST(RemoveHolding, TheOnlyHoldingLeavesNone) {
-    TestGame t;
-    appendHolding(t.game, offerNamed("OIL", Category::OilAndGas, 12000));
-    removeHolding(t.game, 1);
-    EXPECT_EQ(t.state.holdingCount, 0);
+    Portfolio one;
+    one.add(Holding{});
+    one.remove(1);
+    EXPECT_TRUE(one.empty());
 }
 
 struct LiquidityCase {

@@ -60,7 +60,7 @@ TEST_P(SaleSummary, SettlesTheMoneyAndShowsTheTransaction) {
     EXPECT_FLOAT_EQ(s.debt, debtBefore - c.holding.debt);
     EXPECT_FLOAT_EQ(test::totalFor(s, c.holding.category), 0);
     EXPECT_FLOAT_EQ(s.netWorth - netWorthBefore, c.netWorthChange);
-    EXPECT_EQ(s.holdingCount, 0);
+    EXPECT_EQ(t.game.portfolio.size(), 0);
 
     EXPECT_EQ(t.screen.text(9, 32, 19), "TRANSACTION SUMMARY") << dumpScreen(t.screen);
     EXPECT_EQ(t.screen.text(11, 31, 40),
@@ -170,7 +170,7 @@ TEST_F(SaleQuestion, ItemNinetyNineGoesBackToTheQuestionWithoutSelling) {
     EXPECT_EQ(askToSell(t.game), ReviewOutcome::Finished);
 
     EXPECT_EQ(t.speaker.beeps(), 0);
-    EXPECT_EQ(t.state.holdingCount, 3);
+    EXPECT_EQ(t.game.portfolio.size(), 3);
     EXPECT_FLOAT_EQ(t.state.cash, 105000);
     EXPECT_EQ(t.keys.remaining(), 0u);
 }
@@ -182,7 +182,7 @@ TEST_F(SaleQuestion, AnEmptyAnswerBeepsAndAsksTheQuestionAgain) {
     EXPECT_EQ(askToSell(t.game), ReviewOutcome::Finished);
 
     EXPECT_EQ(t.speaker.beeps(), 1);
-    EXPECT_EQ(t.state.holdingCount, 3);
+    EXPECT_EQ(t.game.portfolio.size(), 3);
     EXPECT_EQ(t.screen.text(22, 28, 47),
               std::string("SELL AN INVESTMENT (Y/N) ? N") + std::string(19, ' '));
 }
@@ -215,7 +215,7 @@ TEST_P(SaleRefusedItem, BeepsAndAsksForTheItemNumberAgain) {
 
     EXPECT_EQ(t.speaker.beeps(), 1);
     EXPECT_EQ(t.commentary.outcomes, (std::vector<std::string>{GetParam().refusal, "Sold item 2"}));
-    EXPECT_EQ(t.state.holdingCount, 1);
+    EXPECT_EQ(t.game.portfolio.size(), 1);
     EXPECT_FLOAT_EQ(t.state.cash, 105000 + 19400);
     EXPECT_EQ(t.screen.text(13, 17, 45), "INVESTMENT SOLD......................BONDS AA")
         << dumpScreen(t.screen);

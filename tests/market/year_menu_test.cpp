@@ -195,8 +195,8 @@ TEST_P(YearMenu, CashEqualToTheDownPaymentBuys) {
     EXPECT_TRUE(t.game.yearOffers.isBought(1));
     EXPECT_TRUE(t.speaker.music().empty());
 
-    ASSERT_EQ(s.holdingCount, 1);
-    const Holding h = t.game.portfolio.load(1);
+    ASSERT_EQ(t.game.portfolio.size(), 1);
+    const Holding h = t.game.portfolio.at(1);
     EXPECT_EQ(h.name, "TRIPLEX");
     EXPECT_EQ(h.liquidity, 93);
     EXPECT_EQ(h.yearBought, 7);
@@ -221,7 +221,7 @@ TEST_P(YearMenu, OneDollarShortSoundsTheAlarmAndBuysNothing) {
     EXPECT_EQ(s.cash, 6999);
     EXPECT_EQ(s.debt, 0);
     EXPECT_EQ(s.realEstateValue, 0);
-    EXPECT_EQ(s.holdingCount, 0);
+    EXPECT_EQ(t.game.portfolio.size(), 0);
     EXPECT_FALSE(t.game.yearOffers.isBought(1));
     EXPECT_EQ(t.speaker.music(),
               (std::vector<std::string>{"MF T200 O0 P5 L2 EB", "MF T200 O0 P5 L2 BE"}));
@@ -245,10 +245,10 @@ TEST_P(YearMenu, SecuritiesTakeTheirPriceFromCash) {
     EXPECT_EQ(s.oilGasValue, 12000);
     EXPECT_EQ(s.debt, 0);
     EXPECT_EQ(s.netWorth, 105000);
-    ASSERT_EQ(s.holdingCount, 2);
-    EXPECT_EQ(t.game.portfolio.load(1).name, "IBM STOCK");
-    EXPECT_EQ(t.game.portfolio.load(2).name, "OIL");
-    EXPECT_EQ(t.game.portfolio.load(2).category, Category::OilAndGas);
+    ASSERT_EQ(t.game.portfolio.size(), 2);
+    EXPECT_EQ(t.game.portfolio.at(1).name, "IBM STOCK");
+    EXPECT_EQ(t.game.portfolio.at(2).name, "OIL");
+    EXPECT_EQ(t.game.portfolio.at(2).category, Category::OilAndGas);
     EXPECT_EQ(coloursAt(t.screen, 9, 10), GetParam().bought);
     EXPECT_EQ(coloursAt(t.screen, 13, 10), GetParam().bought);
     EXPECT_EQ(coloursAt(t.screen, 5, 10), GetParam().normal);
@@ -278,7 +278,7 @@ TEST_P(YearMenu, RefusedChoicesBeepAndChangeNothing) {
         t.commentary.outcomes,
         (std::vector<std::string>{"Not a choice", "Bought offer 1", "Offer 1 is already yours",
                                   "Bought offer 2", "Bought offer 3", "Not a choice"}));
-    EXPECT_EQ(t.state.holdingCount, 3);
+    EXPECT_EQ(t.game.portfolio.size(), 3);
     EXPECT_EQ(t.state.cash, 105000 - 7000 - 23456 - 12000);
 }
 
@@ -296,7 +296,7 @@ TEST_P(YearMenu, AReviewBringsBackTheSameOffersAndMarkers) {
     SCOPED_TRACE(dumpScreen(screen));
     EXPECT_EQ(w.t.random.drawsTaken(), draws);
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
-    EXPECT_EQ(s.holdingCount, 1);
+    EXPECT_EQ(w.game.portfolio.size(), 1);
 
     // The menu as a first start with the same draws would show it, apart from the marker.
     TestGame first;
@@ -325,7 +325,7 @@ TEST_P(YearMenu, ABoughtOfferStaysBoughtAfterItsHoldingIsSold) {
     w.t.keys.type("2\r4\r");
 
     EXPECT_EQ(runMenu(w.game), MenuExit::Advance) << dumpScreen(w.t.screen);
-    EXPECT_EQ(w.game.state.holdingCount, 0);
+    EXPECT_EQ(w.game.portfolio.size(), 0);
     EXPECT_TRUE(w.game.yearOffers.isBought(2));
     EXPECT_EQ(w.speaker.refused, std::vector<std::string>{"2"});
 }

@@ -29,10 +29,9 @@ void settle(test::TestGame& t) {
     stock.name = "IBM";
     stock.category = Category::StocksAndBonds;
     stock.marketValue = 20411.5f;
-    t.game.portfolio.store(1, house);
-    t.game.portfolio.store(2, stock);
+    t.game.portfolio.add(house);
+    t.game.portfolio.add(stock);
     GameState& s = t.state;
-    s.holdingCount = 2;
     s.realEstateValue = 123456.7f;
     s.stocksValue = 20411.5f;
     s.oilGasValue = 0;
@@ -82,13 +81,17 @@ const AccountFault accountFaults[] = {
                  "debt"},
     AccountFault{"aHoldingLeftOutOfItsTotal",
                  [](test::TestGame& g) {
-                     Holding extra = g.game.portfolio.load(2);
-                     g.game.portfolio.store(3, extra);
-                     g.state.holdingCount = 3;
+                     const Holding extra = g.game.portfolio.at(2);
+                     g.game.portfolio.add(extra);
                  },
                  "stocksValue"},
-    AccountFault{"tooManyHoldings", [](test::TestGame& g) { g.state.holdingCount = 61; },
-                 "holdingCount"},
+    AccountFault{"tooManyHoldings",
+                 [](test::TestGame& g) {
+                     const Holding extra = g.game.portfolio.at(2);
+                     while (g.game.portfolio.size() < 61)
+                         g.game.portfolio.add(extra);
+                 },
+                 "61 holdings"},
     AccountFault{"aNaNInTheHistory",
                  [](test::TestGame& g) {
                      g.state.netWorthHistory[7] = std::numeric_limits<float>::quiet_NaN();
@@ -107,9 +110,9 @@ TEST(YearEndCheck, AcceptsTheRoundingOfTheLedgerAndOfSinglePrecision) {
     test::TestGame t;
     settle(t);
     // Eight digits in the total, seven kept in the row: half a unit of the seventh digit apart.
-    Holding big = t.game.portfolio.load(1);
+    Holding big = t.game.portfolio.at(1);
     big.marketValue = 12345678;
-    t.game.portfolio.store(1, big);
+    t.game.portfolio.replace(1, big);
     t.state.realEstateValue = 12345678;
     t.state.netWorth = t.state.cash + t.state.realEstateValue + t.state.stocksValue - t.state.debt;
 
@@ -118,7 +121,7 @@ TEST(YearEndCheck, AcceptsTheRoundingOfTheLedgerAndOfSinglePrecision) {
 
 TEST(YearEndCheck, WithoutHoldingsAllowsWhatTheSalesLeftBehind) {
     test::TestGame t;
-    t.state.holdingCount = 0;
+    t.game.portfolio = Portfolio{};
     t.state.stocksValue = -5;  // the fractions of five sales, cut off by the header
     t.state.netWorth = t.state.cash - 5;
 

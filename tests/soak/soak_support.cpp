@@ -114,8 +114,8 @@ std::uint32_t screensOnDisplay(const Screen& screen) {
 std::string checkYearEnd(const Game& game, double largestAmount, long salesSinceTotalled) {
     const GameState& s = game.state;
     Report report;
-    if (s.holdingCount < 0 || s.holdingCount > 60) {
-        report << "holdingCount " << s.holdingCount << " outside 0..60; ";
+    if (game.portfolio.size() > 60) {
+        report << game.portfolio.size() << " holdings, more than 60; ";
         return report.str();
     }
 
@@ -132,8 +132,8 @@ std::string checkYearEnd(const Game& game, double largestAmount, long salesSince
     double sums[4] = {0, 0, 0, 0};
     double debtSum = 0;
     double magnitude = 0;
-    for (int row = 1; row <= s.holdingCount; ++row) {
-        const Holding h = game.portfolio.load(row);
+    for (int row = 1; row <= game.portfolio.size(); ++row) {
+        const Holding h = game.portfolio.at(row);
         const int category = static_cast<int>(h.category);
         if (category < 1 || category > 3) {
             report << "row " << row << " has category " << category << "; ";
@@ -145,9 +145,11 @@ std::string checkYearEnd(const Game& game, double largestAmount, long salesSince
     }
     // The totals add the values before the ledger keeps 7 digits of them (half a unit in the
     // seventh digit each), in single precision (half a unit in the last place per addition).
-    const double scale = s.holdingCount > 0 ? magnitude : largestAmount;
-    const double cutBySales = s.holdingCount > 0 ? 0.0 : static_cast<double>(salesSinceTotalled);
-    const double tolerance = 2 + cutBySales + scale * (5e-7 + 6e-8 * std::max(1, s.holdingCount));
+    const double scale = game.portfolio.size() > 0 ? magnitude : largestAmount;
+    const double cutBySales =
+        game.portfolio.size() > 0 ? 0.0 : static_cast<double>(salesSinceTotalled);
+    const double tolerance =
+        2 + cutBySales + scale * (5e-7 + 6e-8 * std::max(1, game.portfolio.size()));
     const std::pair<const char*, std::pair<double, double>> totals[] = {
         {"realEstateValue", {realEstate, sums[1]}},
         {"stocksValue", {stocks, sums[2]}},
@@ -156,7 +158,7 @@ std::string checkYearEnd(const Game& game, double largestAmount, long salesSince
     for (const auto& [name, pair] : totals) {
         if (!agree(pair.first, pair.second, tolerance))
             report << name << " " << pair.first << " but the holdings add up to " << pair.second
-                   << " (" << s.holdingCount << " holdings); ";
+                   << " (" << game.portfolio.size() << " holdings); ";
     }
     return report.str();
 }
@@ -181,9 +183,8 @@ std::string checkFinite(const Game& game) {
                     s.netWorthHistory[year]);
     for (int n = 1; n <= 3; ++n)
         checkOffer(report, "offers[" + std::to_string(n) + "]", game.yearOffers.at(n));
-    const int rows = std::clamp(s.holdingCount, 0, Portfolio::capacity);
-    for (int row = 1; row <= rows; ++row)
-        checkHolding(report, "row " + std::to_string(row), game.portfolio.load(row));
+    for (int row = 1; row <= game.portfolio.size(); ++row)
+        checkHolding(report, "row " + std::to_string(row), game.portfolio.at(row));
     return report.str();
 }
 
@@ -276,7 +277,7 @@ void GameWatcher::look() {
     largestAmount_ = std::max({largestAmount_, std::fabs(double{s.realEstateValue}),
                                std::fabs(double{s.stocksValue}), std::fabs(double{s.oilGasValue}),
                                std::fabs(double{s.debt})});
-    mostHoldings_ = std::max(mostHoldings_, s.holdingCount);
+    mostHoldings_ = std::max(mostHoldings_, game.portfolio.size());
     highestNetWorth_ = std::max(highestNetWorth_, s.netWorth);
     if (s.year > lastYear_) {
         ++yearEnds_;
@@ -285,7 +286,7 @@ void GameWatcher::look() {
         if (!fault.empty())
             throw SoakFault("after the year end into year " + std::to_string(s.year) + ": " +
                             fault);
-        if (s.holdingCount > 0) salesSinceTotalled_ = 0;
+        if (game.portfolio.size() > 0) salesSinceTotalled_ = 0;
     }
     lastYear_ = s.year;
 }

@@ -176,8 +176,8 @@ class StrategyKeyboard : public Keyboard {
         const Game& game = *game_;
         int best = 1;
         double bestProceeds = -1e30;
-        for (int row = 1; row <= game.state.holdingCount; ++row) {
-            const Holding h = game.portfolio.load(row);
+        for (int row = 1; row <= game.portfolio.size(); ++row) {
+            const Holding h = game.portfolio.at(row);
             const double proceeds =
                 reckless() ? h.debt : std::trunc(h.marketValue * h.liquidity / 100) - h.debt;
             if (proceeds > bestProceeds) {

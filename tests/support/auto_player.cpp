@@ -38,7 +38,7 @@ AutoPlayer::AutoPlayer(MenuPolicy menu, std::size_t keyLimit)
 Key AutoPlayer::readKey() {
     if (game_ == nullptr) throw SessionEnded("the player has no game to look at");
     if (pending_.empty()) {
-        mostHoldings_ = std::max(mostHoldings_, game_->state.holdingCount);
+        mostHoldings_ = std::max(mostHoldings_, game_->portfolio.size());
         if (stop_ && stop_(*game_)) throw SessionEnded("the player has seen enough");
         const std::string keys = answer(promptOnScreen(game_->screen));
         pending_.assign(keys.begin(), keys.end());

@@ -69,8 +69,7 @@ float& totalFor(GameState& state, Category category) {
 }
 
 void listHolding(TestGame& t, const Holding& holding) {
-    t.state.holdingCount += 1;
-    t.game.portfolio.store(t.state.holdingCount, holding);
+    t.game.portfolio.add(holding);
 }
 
 void ownHolding(TestGame& t, const Holding& holding) {

@@ -161,7 +161,7 @@ class ScenarioPlayer : public Keyboard {
                     type("N\r");
                     return;
                 }
-                type(s.cash < 0 || (s.holdingCount > 0 &&
+                type(s.cash < 0 || (game_->portfolio.size() > 0 &&
                                     (style_.sellLargestDebt || chance(style_.sellChance)))
                          ? "Y\r"
                          : "N\r");
@@ -176,7 +176,7 @@ class ScenarioPlayer : public Keyboard {
                     type("99\r");  // thought better of it: back to the question
                     return;
                 }
-                type(std::to_string(1 + pick(s.holdingCount)) + "\r");
+                type(std::to_string(1 + pick(game_->portfolio.size())) + "\r");
                 return;
             }
             case Prompt::PageAnswer:
@@ -222,7 +222,8 @@ class ScenarioPlayer : public Keyboard {
             }
         }
         // Now and then a look at the holdings before going on.
-        if (s.holdingCount > 0 && !reviewedSinceChoice_ && (style_.reviewEveryMenu || chance(0.15)))
+        if (game_->portfolio.size() > 0 && !reviewedSinceChoice_ &&
+            (style_.reviewEveryMenu || chance(0.15)))
             return 5;
         return 4;
     }
@@ -230,8 +231,8 @@ class ScenarioPlayer : public Keyboard {
     int largestDebt() const {
         int item = 1;
         float most = -1;
-        for (int row = 1; row <= game_->state.holdingCount; ++row) {
-            const float debt = game_->portfolio.load(row).debt;
+        for (int row = 1; row <= game_->portfolio.size(); ++row) {
+            const float debt = game_->portfolio.at(row).debt;
             if (debt > most) most = debt, item = row;
         }
         return item;

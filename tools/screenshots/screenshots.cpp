@@ -35,7 +35,7 @@ struct Picture {
 };
 
 bool atMenuWithAPurchase(const Game& game) {
-    return promptOnScreen(game.screen) == Prompt::MenuChoice && game.state.holdingCount > 0;
+    return promptOnScreen(game.screen) == Prompt::MenuChoice && !game.portfolio.empty();
 }
 
 bool atWirenote(const Game& game) {

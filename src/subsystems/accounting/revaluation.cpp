@@ -1,7 +1,6 @@
 #include "subsystems/accounting/revaluation.h"
 
 #include "kernel/game_state.h"
-#include "kernel/portfolio.h"
 #include "platform/random.h"
 #include "subsystems/economy/rates.h"
 #include "subsystems/market/catalogue.h"
@@ -47,8 +46,7 @@ void revalueHolding(Holding& h, const EconomyState& e, Random& random) {
     }
 }
 
-void driftRiskSizes(Portfolio& portfolio, int row, const EconomyState& e, Random& random) {
-    Holding h = portfolio.load(row);
+void driftRiskSizes(Holding& h, const EconomyState& e, Random& random) {
     if (!isStockLike(h.category) || isBond(h)) return;
 
     enum class Drift { Expansion, Recession, Depression };
@@ -93,7 +91,6 @@ void driftRiskSizes(Portfolio& portfolio, int row, const EconomyState& e, Random
     }
     h.upRate = static_cast<float>(noiseFreeWholePart(up));
     h.downRate = static_cast<float>(noiseFreeWholePart(down));
-    portfolio.store(row, h);
 }
 
 }  // namespace cap

@@ -4,7 +4,6 @@
 
 namespace cap {
 
-class Portfolio;
 class Random;
 struct EconomyState;
 
@@ -14,7 +13,7 @@ inline constexpr int longestYearlySpread = 6;
 
 // Moves a holding's market value by chance, climate or (for bonds) the prime rate.
 void revalueHolding(Holding& holding, const EconomyState& economy, Random& random);
-// Lets the climate reshape the rise and fall sizes of a stock or oil-and-gas row.
-void driftRiskSizes(Portfolio& portfolio, int row, const EconomyState& economy, Random& random);
+// Lets the climate reshape the rise and fall sizes of a stock or oil-and-gas holding.
+void driftRiskSizes(Holding& holding, const EconomyState& economy, Random& random);
 
 }  // namespace cap

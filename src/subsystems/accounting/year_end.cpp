@@ -32,13 +32,14 @@ YearEnd runYearEnd(Game& game) {
     if (s.cash > 0) yearInterest = s.cash * moneyMarketRate / 100;
     float totalNcf = 0;
 
-    if (s.holdingCount > 0) {
+    if (!game.portfolio.empty()) {
         s.realEstateValue = 0;
         s.stocksValue = 0;
         s.oilGasValue = 0;
         s.debt = 0;
-        for (int row = 1; row <= s.holdingCount; ++row) {
-            Holding h = game.portfolio.load(row);
+        const int count = game.portfolio.size();
+        for (int row = 1; row <= count; ++row) {
+            Holding h = game.portfolio.at(row);
             if (h.term == 0) h.term = 1;
             // A value driven below zero last year was counted then; from now on it is worthless.
             if (h.marketValue < 0) h.marketValue = 0;
@@ -48,15 +49,14 @@ YearEnd runYearEnd(Game& game) {
             totalNcf += h.ncf;
             categoryTotal(s, h.category) += h.marketValue;
             h.liquidity = rollYearEndLiquidity(h.category, game.random);
-            game.portfolio.store(row, h);
             s.debt += h.debt;
-            if (isStockLike(h.category))
-                driftRiskSizes(game.portfolio, row, s.economy, game.random);
+            driftRiskSizes(h, s.economy, game.random);
+            game.portfolio.replace(row, h);
         }
         // With holdings, a negative balance is charged the money-market rate as well.
         yearInterest = s.cash * moneyMarketRate / 100;
         // The marker goes; the key prompt that follows covers the waiting message.
-        game.screen.write(20, s.holdingCount, " ");
+        game.screen.write(20, count, " ");
     }
 
     s.cash = s.cash + s.annualSavings + yearInterest + totalNcf;

@@ -1,21 +1,14 @@
 #include "subsystems/market/ledger.h"
 
-#include <stdexcept>
-
-#include "kernel/game.h"
 #include "kernel/offer.h"
-#include "kernel/portfolio.h"
 #include "platform/random.h"
 
 namespace cap {
 
-void appendHolding(Game& game, const Offer& offer) {
-    GameState& s = game.state;
-    if (s.holdingCount >= Portfolio::capacity) throw std::logic_error("portfolio is full");
-    s.holdingCount += 1;
+Holding boughtHolding(const Offer& offer, int year) {
     Holding h;
     h.name = offer.name;
-    h.yearBought = static_cast<float>(s.year);
+    h.yearBought = static_cast<float>(year);
     h.marketValue = offer.marketValue;
     h.ncf = offer.ncf;
     h.category = offer.category;
@@ -30,16 +23,7 @@ void appendHolding(Game& game, const Offer& offer) {
     h.interestRate = offer.interestRate / 100.0f;
     h.downPayment = offer.cashRequired;
     h.liquidity = purchaseLiquidity;
-    game.portfolio.store(s.holdingCount, h);
-}
-
-void removeHolding(Game& game, int row) {
-    GameState& s = game.state;
-    const int count = s.holdingCount;
-    if (row < 1 || row > count) throw std::out_of_range("no such holding to remove");
-    for (int j = row + 1; j <= count; ++j)
-        game.portfolio.store(j - 1, game.portfolio.load(j));
-    s.holdingCount = count - 1;
+    return h;
 }
 
 float rollYearEndLiquidity(Category category, Random& random) {

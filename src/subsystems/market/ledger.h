@@ -1,17 +1,15 @@
 #pragma once
 
 #include "kernel/category.h"
+#include "kernel/holding.h"
 
 namespace cap {
 
-class Game;
 class Random;
 struct Offer;
 
-// The ledger operations of a purchase and a sale; holdings are read and written back through
-// the portfolio itself.
-void appendHolding(Game& game, const Offer& offer);
-void removeHolding(Game& game, int row);
+// The holding a purchase of the offer in the year adds to the portfolio.
+Holding boughtHolding(const Offer& offer, int year);
 
 // The percent of the market value a sale realises. Until its first year end every holding
 // has the same; from then on the year end gives each the liquidity of its category.

@@ -90,7 +90,7 @@ void drawHolding(Screen& screen, const GameState& s, const Holding& h, int item,
 void listNextHolding(Game& game, ListingPosition& at) {
     at.listItem += 1;
     at.listRow += 2;
-    drawHolding(game.screen, game.state, game.portfolio.load(at.listItem), at.listItem, at.listRow);
+    drawHolding(game.screen, game.state, game.portfolio.at(at.listItem), at.listItem, at.listRow);
 }
 
 // True to go on to the next page. Only an empty answer can be neither yes nor no.
@@ -108,7 +108,7 @@ bool askForNextPage(Game& game) {
 }  // namespace
 
 ReviewOutcome reviewHoldings(Game& game) {
-    const int count = game.state.holdingCount;
+    const int count = game.portfolio.size();
     ListingPosition at;
     // The first page sits below the status header the caller has just drawn.
     startPage(game.screen, at);

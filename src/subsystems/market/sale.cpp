@@ -41,7 +41,7 @@ Selection selectAndSell(Game& game) {
         const std::string entry = readEntry(game, EntryKind::ItemNumber);
         const int item = static_cast<int>(std::lround(textToNumber(entry)));
         if (item == backToQuestion) return Selection::AskAgain;
-        if (item == 0 || item > game.state.holdingCount) {
+        if (item < 1 || item > game.portfolio.size()) {
             game.speaker.beep();
             game.commentary.outcome(entry.empty() ? "Not a choice" : "There is no item " + entry);
             continue;
@@ -112,7 +112,7 @@ ReviewOutcome askToSell(Game& game) {
 
 void sellHolding(Game& game, int item) {
     GameState& s = game.state;
-    const Holding sold = game.portfolio.load(item);
+    const Holding sold = game.portfolio.at(item);
     const float salePrice = std::trunc(sold.marketValue * sold.liquidity / 100);
     // The holding's loan is paid off out of the price; the rest, even if negative, is cash.
     const float saleProceeds = salePrice - sold.debt;
@@ -123,7 +123,7 @@ void sellHolding(Game& game, int item) {
 
     showStatusHeader(game);
     drawSaleSummary(game.screen, game.state, sold, salePrice, saleProceeds);
-    removeHolding(game, item);
+    game.portfolio.remove(item);
     game.commentary.outcome("Sold item " + std::to_string(item));
 
     pauseForKeyAt(game, questionRow);

@@ -80,7 +80,7 @@ void buy(Game& game, int position) {
     game.screen.write(offerRow(position), 9, positionLabel(position));
     useColours(game.screen, game.state, Role::Normal);
 
-    appendHolding(game, offer);
+    game.portfolio.add(boughtHolding(offer, s.year));
     s.debt += offer.loan;
     s.cash -= offer.cashRequired;
     categoryTotal(s, offer.category) += offer.marketValue;
