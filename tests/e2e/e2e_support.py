@@ -306,6 +306,13 @@ class Player:
         self.s.keys("2" if colour else "1")
         return self.wait_state({"menu"})[1]
 
+    def resume_at_last_pause(self):
+        """A game started on the journal of journal_at_last_pause: from the title screen to the
+        WIRENOTE's pause of year 20, as the player left it; returns its lines."""
+        self.wait_state({"title"})
+        self.press("Space")
+        return self.wait_state({"economy_pause"})[1]
+
     def menu_year(self, lines):
         """The year whose menu is shown: item 4 names the next one."""
         item = text_at(lines, 17, 10, 40).strip()
@@ -385,6 +392,21 @@ class Player:
             return 1 if read_balances(lines, 4)["realEstate"] > 0 else None
 
         return self.play(buy=buy, sell=sell, until=("bankruptcy",))[1]
+
+
+def journal_at_last_pause(state_home, scores, seed=1, cwd=None):
+    """Keeps in the state folder `state_home` the journal of a game on the table `scores` (named
+    as the game is given it, from the working folder `cwd`) played to its last key pause, the
+    WIRENOTE's of year 20, whose key brings the final summary. The game started there resumes at
+    that pause, so a case about the end of a game does not sit through twenty years of pauses.
+    The game is played in-process (tests/e2e/last_pause_journal.cpp): with `seed`, it never
+    buys and never wagers."""
+    tool = os.environ.get("E2E_LAST_PAUSE_JOURNAL")
+    check(bool(tool), "E2E_LAST_PAUSE_JOURNAL names no journal writer: run the case with ctest")
+    result = subprocess.run([tool, str(seed), scores], cwd=cwd, capture_output=True, text=True,
+                            env=dict(os.environ, XDG_STATE_HOME=state_home),
+                            timeout=DEFAULT_TIMEOUT)
+    check(result.returncode == 0, f"the journal was not written: {result.stderr.strip()}")
 
 
 # --- the score file ----------------------------------------------------------------------------

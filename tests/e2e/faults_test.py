@@ -20,9 +20,9 @@ from e2e_support import (BANKRUPT_SEED, BLACK, BLUE, CASH_ALARM, DEFAULT_TIMEOUT
                          MENU_PROMPT, MONITOR_QUESTION, RECORD_SIZE, RED, REPORT_EXIT, TIME_SCALE,
                          TITLE_PROMPT, TOO_SMALL, WHITE, Player, PtyGame, cases_of, check,
                          cpu_seconds, expect_no_sanitizer_reports, expect_restored, game_command,
-                         game_pid, in_normal_mode, read_balances, read_offers, run_driver,
-                         score_record, scores_path, tmux_format, type_into_field, waiting_for_key,
-                         with_sanitizer_logs)
+                         game_pid, in_normal_mode, journal_at_last_pause, read_balances,
+                         read_offers, run_driver, score_record, scores_path, tmux_format,
+                         type_into_field, waiting_for_key, with_sanitizer_logs)
 from tmux_session import Session, process_ended, wait_for_exit
 
 # Seed 9 offers first a building and a partnership the cash covers, then a stock it no longer
@@ -111,9 +111,12 @@ def case_pane_killed_at_score_table():
 
 
 def play_to_initials(session):
+    """The game in the session, started on the journal of journal_at_last_pause, from its last
+    pause on to the initials; returns the final net worth."""
     player = Player(session)
-    player.start()
-    _, lines = player.play(until=("initials",))
+    player.resume_at_last_pause()
+    player.press()
+    _, lines = player.wait_state({"initials"})
     m = re.search(r"\$ (\d+)", lines[2])
     check(m is not None, f"no final net worth on row 3: {lines[2]!r}", session)
     return int(m.group(1))
@@ -123,6 +126,7 @@ def case_pane_killed_at_initials():
     # Killed while the initials are typed: nothing is saved.
     with FaultSession("kill-initials") as s:
         write_earlier_scores(s)
+        journal_at_last_pause(s.state_home, scores_path(s))
         s.start(game_command(s))
         play_to_initials(s)
         type_into_field(s, "A", 25, 51)
@@ -133,6 +137,7 @@ def case_pane_killed_at_initials():
     # the old table or the new one, whole.
     with FaultSession("kill-saving") as s:
         write_earlier_scores(s)
+        journal_at_last_pause(s.state_home, scores_path(s))
         s.start(game_command(s))
         net_worth = play_to_initials(s)
         type_into_field(s, "A", 25, 51)
@@ -432,6 +437,7 @@ def case_key_and_stop_together():
         s.wait_until(lambda: has_red_offer_number(s, 1), "the purchase of offer 1")
 
     with FaultSession("stopinitials") as s:
+        journal_at_last_pause(s.state_home, scores_path(s))
         bash_in_pane(s)
         run_from_bash(s, game_command(s))
         net_worth = play_to_initials(s)

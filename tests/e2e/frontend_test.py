@@ -18,10 +18,10 @@ import time
 
 from e2e_support import (CASH_ALARM, MENU_FIELD, REPORT_EXIT, TITLE_PROMPT, Player, cases_of,
                          check, cpu_seconds, expect_restored, game_command, game_pid,
-                         read_balances, read_offers, run_driver, score_record, scores_path,
-                         type_into_field, waiting_for_key)
+                         journal_at_last_pause, read_balances, read_offers, run_driver,
+                         score_record, scores_path, type_into_field, waiting_for_key)
 from faults_test import (ALARM_KEYS, ALARM_SEED, TERMINAL_TYPES, FaultSession,
-                         use_recording_output)
+                         play_to_initials, use_recording_output)
 from tmux_session import DEFAULT_TIMEOUT, TIME_SCALE, process_ended, wait_for_exit
 
 
@@ -254,24 +254,26 @@ def undecodable(locale, at_menu, at_initials):
             return
         s.keys("BSpace")
         expect_field(s, "", "Backspace")
+        # Nothing of the bytes is left over for the questions after the menu.
+        player.answer("menu", "4")
+        player.play(until=("menu",))
+        check(player.menu_year(player.lines()) == 2, "the game is not at the menu of year 2", s)
 
-        net_worth = play_to_initials_from_menu(player)
+    # The initials of a game resumed at its last pause, rather than twenty years played on.
+    with FaultSession("junk-initials") as s:
+        journal_at_last_pause(s.state_home, scores_path(s))
+        s.start(locale + game_command(s), shell_after=REPORT_EXIT)
+        game = game_pid(s, True)
+        net_worth = play_to_initials(s)
         send_bytes(s, at_initials)
         expect_waiting_idle(s, game, f"{at_initials} at the initials")
         for key in "ABC":
             s.type(key)
-        player.wait_state({"summary"})
+        Player(s).wait_state({"summary"})
         with open(scores_path(s), "rb") as f:
             first = f.read(128)
         check(first == score_record(net_worth, b"ABC"), f"the score file begins with "
               f"{first[:40]!r}..., not the net worth {net_worth} with the initials ABC", s)
-
-
-def play_to_initials_from_menu(player):
-    _, lines = player.play(until=("initials",))
-    m = re.search(r"\$ (\d+)", lines[2])
-    check(m is not None, f"no final net worth on row 3: {lines[2]!r}", player.s)
-    return int(m.group(1))
 
 
 def _undecodable_case(locale, at_menu, at_initials):
@@ -285,16 +287,10 @@ def case_keys_typed_ahead_are_no_initials():
     that leaves the last pause before the final summary, never become initials: the prompt
     waits for keys typed after it."""
     with FaultSession("typeahead") as s:
+        journal_at_last_pause(s.state_home, scores_path(s))
         s.start(game_command(s))
         player = Player(s)
-        player.start()
-        while True:
-            state, lines = player.play(until=("menu",))
-            if player.menu_year(lines) == 20:
-                break
-            player.answer("menu", "4")
-        player.answer("menu", "4")
-        player.play(until=("economy_pause",))
+        player.resume_at_last_pause()
         s.keys("Space", "X", "Y", "Z", "Enter")
         _, lines = player.wait_state({"initials"})
         m = re.search(r"\$ (\d+)", lines[2])

@@ -14,7 +14,8 @@ import sys
 import tempfile
 
 from e2e_support import (REPORT_EXIT, Player, cases_of, check, expect_restored, game_binary,
-                         game_command, game_pid, run_driver, score_record, scores_path)
+                         game_command, game_pid, journal_at_last_pause, run_driver, score_record,
+                         scores_path)
 from faults_test import (ALARM_SEED, EARLIER_SCORES, FaultSession, buy_until_cash_alarm,
                          expect_scores_intact, play_to_initials, write_earlier_scores)
 from tmux_session import DEFAULT_TIMEOUT, TIME_SCALE
@@ -244,12 +245,14 @@ def case_read_only_table_in_working_folder():
         with open(table, "wb") as f:
             f.write(EARLIER_SCORES)
         os.chmod(table, 0o444)
+        journal_at_last_pause(s.state_home, "SCARE", cwd=s.tmpdir)
         s.start(["env", "-C", s.tmpdir, game_binary(), "--seed", "1", "--no-sound"],
                 shell_after=REPORT_EXIT)
         game = game_pid(s, True)
         player = Player(s)
-        player.start()
-        state, lines = player.play(until=("initials", "summary"))
+        player.resume_at_last_pause()
+        player.press()
+        state, lines = player.wait_state({"initials", "summary"})
         check(state == "summary", "the initials were asked for", s)
         row = lines[24].rstrip()
         check(row == "  HIGH SCORE ! NOT SAVED.  PRESS ANY KEY TO CONTINUE", f"row 25 reads {row!r}",
@@ -271,7 +274,8 @@ def case_read_only_table_in_working_folder():
 # --- the table's lock and folder while the game runs -----------------------------------------
 
 def finish_with_initials(s, initials="ABC"):
-    """Plays the game in the session to its initials and types them; returns the Player."""
+    """Plays the game in the session, started on the journal of journal_at_last_pause, from its
+    last pause to the initials and types them; returns the Player."""
     play_to_initials(s)
     s.type(initials)
     return Player(s)
@@ -283,6 +287,7 @@ def case_held_score_lock():
     at once, the table untouched."""
     with FaultSession("held-lock") as s:
         write_earlier_scores(s)
+        journal_at_last_pause(s.state_home, scores_path(s))
         lock = scores_path(s) + ".lock"
         # A group of its own, so that the sleep under flock goes with it.
         holder = subprocess.Popen(["flock", lock, "sleep", "300"], start_new_session=True,
@@ -308,6 +313,7 @@ def case_score_lock_is_a_pipe():
     and says so, the table untouched, and the game goes on."""
     with FaultSession("pipe-lock") as s:
         write_earlier_scores(s)
+        journal_at_last_pause(s.state_home, scores_path(s))
         os.mkfifo(scores_path(s) + ".lock")
         s.start(game_command(s), shell_after=REPORT_EXIT)
         game = game_pid(s, True)
@@ -328,13 +334,15 @@ def case_working_folder_removed_while_playing():
     with FaultSession("folder-removed") as s:
         work = os.path.join(s.tmpdir, "work")
         os.mkdir(work)
+        journal_at_last_pause(s.state_home, "SCARE", cwd=work)
         s.start(["env", "-C", work, game_binary(), "--seed", "1", "--no-sound"],
                 shell_after=REPORT_EXIT)
         game = game_pid(s, True)
         player = Player(s)
-        player.start()
+        player.resume_at_last_pause()
         os.rmdir(work)
-        state, lines = player.play(until=("initials", "summary"))
+        player.press()
+        state, lines = player.wait_state({"initials", "summary"})
         check(state == "summary", "the initials were asked for", s)
         row = lines[24].rstrip()
         check(row == "  HIGH SCORE ! NOT SAVED.  PRESS ANY KEY TO CONTINUE",
@@ -359,6 +367,7 @@ def case_score_save_past_file_size_limit():
     stays whole, no temporary file is left, and the game goes on to the next one."""
     with FaultSession("fsize-scores") as s:
         write_earlier_scores(s)  # 1,280 bytes: a new table is as large, past the limit
+        journal_at_last_pause(s.state_home, scores_path(s))
         s.start(under_file_size_limit(1024, game_command(s)), shell_after=REPORT_EXIT)
         game = game_pid(s, True)
         play_to_initials(s)

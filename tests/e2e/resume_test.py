@@ -13,7 +13,8 @@ import signal
 import sys
 import tempfile
 
-from e2e_support import (MENU_FIELD, Player, cases_of, check, game_binary, game_pid, run_driver, type_into_field, waiting_for_key)
+from e2e_support import (MENU_FIELD, Player, cases_of, check, game_binary, game_pid,
+                         journal_at_last_pause, run_driver, type_into_field, waiting_for_key)
 from tmux_session import Session, wait_for_exit
 
 # Seed 9 offers first a building and a partnership the cash covers, then a stock it no longer
@@ -148,11 +149,15 @@ def case_hangup_at_initials():
     """Hung up with two initials typed: they come back, the third saves the score once, and a
     finished game leaves nothing to resume."""
     with Place() as place:
+        # The first game is itself resumed at its last pause, so that it reaches the initials
+        # at once; its journal goes on from there as the game is played.
+        journal_at_last_pause(place.state, place.scores)
         with Session("first") as s:
             s.start(place.command())
             player = Player(s)
-            player.start()
-            player.play(until=("initials",))
+            player.resume_at_last_pause()
+            player.press()
+            player.wait_state({"initials"})
             type_into_field(s, "A", 25, 51)
             type_into_field(s, "B", 25, 53)
             left = s.snapshot()

@@ -14,21 +14,12 @@
 #include <vector>
 
 #include "platform/journal.h"
-#include "support/case_name.h"
 #include "support/scripted_services.h"
 #include "support/transcript.h"
+#include "transcripts/golden.h"
 
 namespace cap::test {
 namespace {
-
-const std::filesystem::path folder = CAPITALIUM_TRANSCRIPTS;
-
-ParsedTranscript golden(const std::string& name) {
-    std::ifstream in(folder / (name + ".txt"), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseTranscript(text.str());
-}
 
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> out;
@@ -149,15 +140,6 @@ void expectResumesAsGolden(const ParsedTranscript& g, std::size_t cut, const std
     }
 }
 
-std::vector<std::string> goldenNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ResumedTranscript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ResumedTranscript, KeptInAJournalTheGameIsTheSame) {
@@ -185,7 +167,7 @@ TEST_P(ResumedTranscript, CutAndResumedGoesOnAsTheUninterruptedGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, ResumedTranscript, ::testing::ValuesIn(goldenNames()),
-                         [](const auto& c) { return caseName(c.param); });
+                         goldenCaseName);
 
 // The key that answers the first wait whose screen asks for the initials.
 std::size_t firstInitialKey(const ParsedTranscript& g) {

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "support/screens.h"
 #include "support/scripted_services.h"
 #include "support/transcript.h"
+#include "transcripts/golden.h"
 
 namespace cap::test {
 namespace {
@@ -41,20 +39,16 @@ class NamingKeyboard : public Keyboard {
 
 TEST(ScreenList, NamesEveryKeyWaitOfTheGoldenGamesAndEachComesUp) {
     NamingKeyboard all;
-    for (const auto& entry : std::filesystem::directory_iterator(CAPITALIUM_TRANSCRIPTS)) {
-        if (entry.path().extension() != ".txt") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const ParsedTranscript golden = parseTranscript(text.str());
+    for (const std::string& transcript : goldenNames()) {
+        const ParsedTranscript game = golden(transcript);
         NamingKeyboard keys;
-        for (const Key& key : golden.keys)
+        for (const Key& key : game.keys)
             keys.keys.press(key);
-        TranscriptRun run(golden.setup, keys);
+        TranscriptRun run(game.setup, keys);
         keys.attach(run.game());
         run.play();
         EXPECT_EQ(keys.seen.count(""), 0u)
-            << entry.path().filename() << ": a key wait no screen names, row 22: " << keys.unnamed;
+            << transcript << ": a key wait no screen names, row 22: " << keys.unnamed;
         for (const auto& [name, count] : keys.seen)
             all.seen[name] += count;
     }

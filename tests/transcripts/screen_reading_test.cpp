@@ -16,14 +16,12 @@
 #include <vector>
 
 #include "app/screen_reading.h"
-#include "support/case_name.h"
 #include "support/scripted_services.h"
 #include "support/transcript.h"
+#include "transcripts/golden.h"
 
 namespace cap::test {
 namespace {
-
-const std::filesystem::path folder = CAPITALIUM_TRANSCRIPTS;
 
 struct Heard {
     Screen screen;
@@ -62,27 +60,15 @@ class ListeningKeyboard : public Keyboard {
 };
 
 std::vector<Heard> listen(const std::string& name) {
-    std::ifstream in(folder / (name + ".txt"), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const ParsedTranscript golden = parseTranscript(text.str());
+    const ParsedTranscript g = golden(name);
     RecordingCommentary commentary;
     ListeningKeyboard keyboard(commentary);
-    for (const Key& key : golden.keys)
+    for (const Key& key : g.keys)
         keyboard.keys.press(key);
-    TranscriptRun run(golden.setup, keyboard, commentary);
+    TranscriptRun run(g.setup, keyboard, commentary);
     keyboard.watch(run.game().screen);
     run.play();
     return keyboard.heard;
-}
-
-std::vector<std::string> goldenNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string screenText(const Screen& screen) {
@@ -158,8 +144,7 @@ TEST_P(ScreenReading, SaysEveryFigureNoDecorationAndTheQuestionLast) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, ScreenReading, ::testing::ValuesIn(goldenNames()),
-                         [](const auto& c) { return caseName(c.param); });
+INSTANTIATE_TEST_SUITE_P(Games, ScreenReading, ::testing::ValuesIn(goldenNames()), goldenCaseName);
 
 struct SpokenCase {
     const char* game;

@@ -5,55 +5,35 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "support/case_name.h"
 #include "support/scripted_services.h"
 #include "support/transcript.h"
+#include "transcripts/golden.h"
 
 namespace cap::test {
 namespace {
 
-const std::filesystem::path folder = CAPITALIUM_TRANSCRIPTS;
-
-std::vector<std::string> transcriptNames() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class GoldenTranscript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenTranscript, ReplayingItsKeysShowsPlaysAndSavesTheSame) {
-    const ParsedTranscript golden = parseTranscript(readFile(folder / (GetParam() + ".txt")));
-    ASSERT_FALSE(golden.keys.empty());
+    const ParsedTranscript g = golden(GetParam());
+    ASSERT_FALSE(g.keys.empty());
     ScriptedKeyboard keys;
-    for (const Key& key : golden.keys)
+    for (const Key& key : g.keys)
         keys.press(key);
-    TranscriptRun run(golden.setup, keys);
+    TranscriptRun run(g.setup, keys);
     const std::string body = run.play();
     EXPECT_EQ(keys.remaining(), 0u) << "the game stopped asking for keys before the last one";
-    const std::string difference = firstDifference(golden.body, body);
+    const std::string difference = firstDifference(g.body, body);
     EXPECT_TRUE(difference.empty()) << GetParam() << ": " << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, GoldenTranscript, ::testing::ValuesIn(transcriptNames()),
-                         [](const auto& c) { return caseName(c.param); });
+INSTANTIATE_TEST_SUITE_P(Games, GoldenTranscript, ::testing::ValuesIn(goldenNames()),
+                         goldenCaseName);
 
 // The transcript itself must be able to tell games apart, or the net above catches nothing.
 TEST(TranscriptRecorder, AChangedKeyChangesTheTranscript) {
