@@ -1,10 +1,12 @@
 // Measures the sound path: the delay from queueing a tone to its first sample, and the processor
 // time a tune costs. Uses the audio device when there is one, the WAV path in any case.
+// Prints bench/run's rows: a figure a line, its label, value, unit and note, tab-separated.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,12 @@ double wallSeconds() {
 const std::vector<std::pair<double, double>> milestoneTune = {
     {218, 2}, {291, 2}, {366, 2}, {436, 2.4}, {32767, 2.4}, {366, 2}, {436, 6}};
 
+void row(const std::string& label, double value, const char* format, const char* unit) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, format, value);
+    std::printf("%s\t%s\t%s\t\n", label.c_str(), shown, unit);
+}
+
 void playMilestone(Speaker& speaker) {
     for (const auto& [frequency, ticks] : milestoneTune)
         speaker.tone(frequency, ticks);
@@ -39,21 +47,23 @@ void playMilestone(Speaker& speaker) {
 void benchDevice() {
     auto device = audio::DeviceToneSink::open();
     if (!device) {
-        std::printf("device: none could be opened\n");
+        std::printf("audio device\tnone here\t\t\n");
         return;
     }
     audio::DeviceToneSink& sink = *device;
-    std::printf("device: %d Hz, reported output latency %.1f ms\n", sink.sampleRate(),
-                sink.outputLatency() * 1e3);
+    row("audio device's sample rate", sink.sampleRate(), "%.0f", "Hz");
+    row("audio device's reported output latency", sink.outputLatency() * 1e3, "%.1f", "ms");
     // Single short tones on an idle device, half a second apart.
     for (int i = 0; i < 20; ++i) {
         sink.queue({440, 0.05});
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     const audio::QueueDelays d = sink.queueDelays();
-    std::printf(
-        "queue to first sample in the callback: %llu tones, mean %.2f ms, longest %.2f ms\n",
-        static_cast<unsigned long long>(d.tones), d.meanSeconds * 1e3, d.longestSeconds * 1e3);
+    const std::string tones = std::to_string(d.tones) + " tones";
+    row("a tone queued to its first sample on the device, mean of " + tones, d.meanSeconds * 1e3,
+        "%.2f", "ms");
+    row("a tone queued to its first sample on the device, longest of " + tones,
+        d.longestSeconds * 1e3, "%.2f", "ms");
 
     sound::SequencedSpeaker speaker(std::make_unique<sound::SteadyTimeSource>(), std::move(device),
                                     nullptr);
@@ -63,21 +73,22 @@ void benchDevice() {
     speaker.playMusic("MF T200 O0 P5 L2 EB");
     const double cpu = processSeconds() - cpu0;
     const double wall = wallSeconds() - wall0;
-    std::printf("milestone tune and alarm on the device: %.2f s, processor %.1f ms (%.2f %%)\n",
-                wall, cpu * 1e3, 100 * cpu / wall);
+    row("processor while a tune plays on the audio device", 100 * cpu / wall, "%.2f",
+        "% of a core");
 }
 
 void benchWav() {
     const auto path = std::filesystem::temp_directory_path() / "capitalium_audio_bench.wav";
     auto speaker = sound::openWavSpeaker(path, nullptr);
     if (!speaker) {
-        std::printf("wav: cannot write %s\n", path.c_str());
+        std::printf("a WAV file in %s\tcannot be written\t\t\n", path.c_str());
         return;
     }
     // One tone: from the call to the moment its samples are in the file.
     const double t0 = wallSeconds();
     speaker->tone(440, 1);
-    std::printf("wav: one tone of a tick written in %.3f ms\n", (wallSeconds() - t0) * 1e3);
+    row("a tone of a tick to a WAV file, from the call to its samples in the file",
+        (wallSeconds() - t0) * 1e3, "%.3f", "ms");
 
     constexpr int rounds = 50;
     double tuneSeconds = 0;
@@ -87,10 +98,10 @@ void benchWav() {
     for (int i = 0; i < rounds; ++i)
         playMilestone(*speaker);
     const double cpu = (processSeconds() - cpu0) / rounds;
-    std::printf(
-        "wav: milestone tune (%.2f s of sound) rendered and written in %.2f ms of "
-        "processor time, %.3f %% of its length\n",
-        tuneSeconds, cpu * 1e3, 100 * cpu / tuneSeconds);
+    char length[16];
+    std::snprintf(length, sizeof length, "%.2f", tuneSeconds);
+    row(std::string("a tune of ") + length + " s to a WAV file, processor time", cpu * 1e3, "%.2f",
+        "ms");
 
     // The square wave alone, as the device callback renders it.
     sound::SquareWave wave;
@@ -106,8 +117,8 @@ void benchWav() {
         }
     }
     const double renderCpu = processSeconds() - render0;
-    std::printf("square wave alone: %.3f %% of one core while it sounds\n",
-                100 * renderCpu / rendered);
+    row("processor while a tune sounds (rendering its samples)", 100 * renderCpu / rendered, "%.3f",
+        "% of a core");
     speaker.reset();
     std::filesystem::remove(path);
 }

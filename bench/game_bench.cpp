@@ -5,12 +5,20 @@
 // the timing, so that a change to the order of the game's draws cannot quietly shrink the game.
 // Every key goes through the real menu, entry, ledger, year-end and report code against the
 // in-memory screen.
+//
+// With --rows it prints bench/run's rows instead of Google Benchmark's report: each benchmark's
+// label, its median processor time over the repetitions (--benchmark_repetitions=N), the unit
+// and an empty note, tab-separated.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/cycle.h"
 #include "app/resume.h"
@@ -215,6 +223,74 @@ void ResumeTwentyYearJournal(benchmark::State& state) {
 }
 BENCHMARK(ResumeTwentyYearJournal)->Unit(benchmark::kMillisecond);
 
+// What a benchmark's row says, with its counters: the medians when it is repeated (the
+// unseeded resumed game differs from one repetition to the next).
+std::string rowLabel(const benchmark::BenchmarkReporter::Run& run) {
+    const auto counter = [&run](const char* name) {
+        const auto found = run.counters.find(name);
+        return std::to_string(
+            found == run.counters.end() ? 0LL : static_cast<long long>(found->second.value));
+    };
+    const std::string& name = run.run_name.function_name;
+    if (name == "TwentyYearGameWithFullPortfolio")
+        return "twenty-year game in memory, " + counter("holdings") + " holdings, " +
+               counter("keys") + " keys";
+    if (name == "ResumeTwentyYearJournal")
+        return "resuming a twenty-year game from its journal, " + counter("keys") + " keys, " +
+               counter("journal bytes") + " bytes";
+    return name;
+}
+
+// bench/run's rows: the median of the repetitions, or the one run when there are none; a
+// benchmark that could not be timed says why in place of its figure.
+class RowReporter : public benchmark::BenchmarkReporter {
+  public:
+    bool ReportContext(const Context&) override { return true; }
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.error_occurred) {
+                if (failed_.insert(name).second)
+                    std::printf("%s\tfailed: %s\t\t\n", name.c_str(), run.error_message.c_str());
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool only = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !only) continue;
+            const std::string how =
+                median ? "median of " + std::to_string(run.repetitions) + ", processor"
+                       : "processor";
+            std::printf("%s (%s)\t%.2f\t%s\t\n", rowLabel(run).c_str(), how.c_str(),
+                        run.GetAdjustedCPUTime(), benchmark::GetTimeUnitString(run.time_unit));
+        }
+        std::fflush(stdout);
+    }
+
+  private:
+    std::set<std::string> failed_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bool rows = false;
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string_view(argv[i]) == "--rows")
+            rows = true;
+        else
+            arguments.push_back(argv[i]);
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+    if (rows) {
+        RowReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
+    benchmark::Shutdown();
+    return 0;
+}

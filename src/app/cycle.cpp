@@ -95,7 +95,7 @@ GameEnd playYears(Game& game) {
         updateEconomy(game);
         if (s.completedYear >= lastYear) return GameEnd::Completed;
         if (fiveYearReportDue(s.completedYear)) {
-            showFiveYearReport(game);
+            drawFiveYearReport(game.screen, game.commentary, game.state);
             pauseForKeyAt(game, 25);
         }
         useColours(game.screen, game.state, Role::Normal);

@@ -4,7 +4,9 @@
 #include <array>
 #include <cctype>
 #include <set>
+#include <vector>
 
+#include "kernel/category.h"
 #include "platform/cp437.h"
 
 namespace cap {
@@ -203,8 +205,10 @@ bool readHeader(const Rows& raw, int row, std::vector<Item>& items, std::array<b
         labels.find("NET WORTH") == std::string::npos)
         return false;
     const std::vector<std::string> figures = wordsOf(raw[static_cast<std::size_t>(row + 1)]);
-    static constexpr std::array<std::string_view, 6> names{
-        "CASH", "REAL ESTATE", "STOCKS AND BONDS", "OIL AND GAS", "DEBT", "NET WORTH"};
+    std::vector<std::string_view> names{"CASH"};
+    for (const CategoryFacts& c : allCategories())
+        names.push_back(c.name);
+    names.insert(names.end(), {"DEBT", "NET WORTH"});
     if (figures.size() != names.size()) return false;
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)

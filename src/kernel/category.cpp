@@ -8,15 +8,24 @@ namespace cap {
 namespace {
 
 const std::array<CategoryFacts, 3> facts{{
-    {Category::RealEstate, "REAL ESTATE.........................$", false, realEstateLiquidities,
+    {Category::RealEstate, "REAL ESTATE", "REAL ESTATE", 14, 15,
+     "REAL ESTATE.........................$", false, realEstateLiquidities,
      realEstateLiquidities.size(), &GameState::realEstateValue},
     {Category::StocksAndBonds,
+     "STOCKS AND BONDS",
+     "STKS/BNDS    ",
+     30,
+     30,
      "STOCKS..............................$",
      true,
      {stocksLiquidity},
      1,
      &GameState::stocksValue},
     {Category::OilAndGas,
+     "OIL AND GAS",
+     "OIL/GAS",
+     44,
+     44,
      "OIL.................................$",
      true,
      {oilGasLiquidity},
@@ -38,6 +47,10 @@ const std::array<CategoryFacts, 3>& allCategories() {
 }
 
 float& categoryTotal(GameState& state, Category category) {
+    return state.*factsOf(category).total;
+}
+
+float categoryTotal(const GameState& state, Category category) {
     return state.*factsOf(category).total;
 }
 

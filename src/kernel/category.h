@@ -20,6 +20,12 @@ inline constexpr float oilGasLiquidity = 80;
 // What the game knows of a kind of investment, apart from its catalogue: one row per category.
 struct CategoryFacts {
     Category category;
+    // Its name in full, as the page's screen reader says it.
+    std::string_view name;
+    // Its column of the status header's balance block: the label, and where its figure starts.
+    std::string_view headerLabel;
+    int labelColumn;
+    int figureColumn;
     // The sale summary's line for the market value taken out of the category, up to its "$".
     std::string_view saleLabel;
     // Stocks, bonds and oil and gas carry no loan, and their rises and falls are spread over a
@@ -42,5 +48,6 @@ inline bool isStockLike(Category category) {
 
 // The running total of a category's market values.
 float& categoryTotal(GameState& state, Category category);
+float categoryTotal(const GameState& state, Category category);
 
 }  // namespace cap

@@ -1,7 +1,9 @@
 #include "kernel/status_header.h"
 
+#include <algorithm>
 #include <string>
 
+#include "kernel/category.h"
 #include "kernel/game.h"
 #include "kernel/milestones.h"
 #include "kernel/palette.h"
@@ -37,9 +39,8 @@ void drawBalanceBlock(Screen& screen, const GameState& s, BalanceRows rows) {
     const int labelRow = rows == BalanceRows::Yearly ? 3 : 1;
     const int valueRow = labelRow + 1;
     screen.write(labelRow, 4, "CASH");
-    screen.write(labelRow, 14, "REAL ESTATE");
-    screen.write(labelRow, 30, "STKS/BNDS    ");
-    screen.write(labelRow, 44, "OIL/GAS");
+    for (const CategoryFacts& c : allCategories())
+        screen.write(labelRow, c.labelColumn, c.headerLabel);
     screen.write(labelRow, 57, "DEBT");
     screen.write(labelRow, 67, "NET WORTH");
     screen.write(labelRow + 2, 1, std::string(79, '-') + " ");
@@ -47,27 +48,22 @@ void drawBalanceBlock(Screen& screen, const GameState& s, BalanceRows rows) {
     useColours(screen, s, Role::BalanceValues);
     screen.write(valueRow, 2, std::string(75, ' '));
 
-    struct Amount {
-        float value;
-        int column;
-        bool category;  // never shown below zero
-    };
-    const Amount amounts[] = {
-        {s.cash, 2, false},        {s.realEstateValue, 15, true}, {s.stocksValue, 30, true},
-        {s.oilGasValue, 44, true}, {s.debt, 55, false},           {s.netWorth, 67, false},
-    };
-    for (const Amount& a : amounts) {
-        const float shown = a.category && a.value < 0 ? 0.0f : a.value;
-        screen.write(valueRow, a.column, formatNumber(shown));
-    }
+    screen.write(valueRow, 2, formatNumber(s.cash));
+    // A category's total is never shown below zero.
+    for (const CategoryFacts& c : allCategories())
+        screen.write(valueRow, c.figureColumn,
+                     formatNumber(std::max(categoryTotal(s, c.category), 0.0f)));
+    screen.write(valueRow, 55, formatNumber(s.debt));
+    screen.write(valueRow, 67, formatNumber(s.netWorth));
 
     useColours(screen, s, Role::HeaderText);
 }
 
 void roundBalances(GameState& s) {
-    for (float* amount :
-         {&s.cash, &s.realEstateValue, &s.stocksValue, &s.oilGasValue, &s.debt, &s.netWorth})
+    for (float* amount : {&s.cash, &s.debt, &s.netWorth})
         *amount = wholeDollars(*amount);
+    for (const CategoryFacts& c : allCategories())
+        categoryTotal(s, c.category) = wholeDollars(categoryTotal(s, c.category));
 }
 
 void showStatusHeader(Game& game) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kernel/offer.h"
-#include "offer_draws.h"
+#include "offer_rolls.h"
 #include "subsystems/market/catalogue.h"
 #include "support/builders.h"
 #include "support/test_game.h"
@@ -18,16 +18,16 @@ using test::TestGame;
 
 // ---- The draw of category and row -------------------------------------------------------
 
-struct DrawCase {
-    int categoryDraw;
-    int rowDraw;
+struct RollCase {
+    int categoryRoll;
+    int rowRoll;
     Category category;
     int row;
     const char* name;
 };
 
-TEST(RollOffer, CategoryAndRowFollowTheTwoDraws) {
-    const DrawCase cases[] = {
+TEST(RollOffer, CategoryAndRowFollowTheTwoRolls) {
+    const RollCase cases[] = {
         {0, 1, Category::RealEstate, 1, "CONDO"},
         {1, 9, Category::RealEstate, 9, "STRIP MALL"},
         {2, 0, Category::RealEstate, 10, "HOUSE"},
@@ -36,11 +36,11 @@ TEST(RollOffer, CategoryAndRowFollowTheTwoDraws) {
         {4, 5, Category::StocksAndBonds, 5, "BONDS AA"},
         {4, 0, Category::StocksAndBonds, 10, "LVT STOCK"},
     };
-    for (const DrawCase& c : cases) {
+    for (const RollCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestGame t;
         t.state.year = 12;
-        test::queueOfferChoice(t.random, c.categoryDraw, c.rowDraw);
+        test::queueOfferChoice(t.random, c.categoryRoll, c.rowRoll);
         const Offer o = rollOffer(t.random, t.state.year, t.state.economy.primeRate);
         EXPECT_EQ(o.category, c.category);
         EXPECT_EQ(o.row, c.row);

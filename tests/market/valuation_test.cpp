@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kernel/offer.h"
-#include "offer_draws.h"
+#include "offer_rolls.h"
 #include "platform/number_text.h"
 #include "subsystems/market/catalogue.h"
 #include "subsystems/market/valuation.h"
@@ -13,12 +13,12 @@
 namespace cap {
 namespace {
 
-using test::EstateDraws;
-using test::SecurityDraws;
+using test::EstateRolls;
+using test::SecurityRolls;
 using test::TestGame;
 
 // Values a real-estate offer of the given name with the given draws.
-Offer valueEstate(TestGame& t, const char* name, const EstateDraws& draws) {
+Offer valueEstate(TestGame& t, const char* name, const EstateRolls& draws) {
     Offer o;
     o.category = Category::RealEstate;
     o.name = name;
@@ -29,7 +29,7 @@ Offer valueEstate(TestGame& t, const char* name, const EstateDraws& draws) {
     return o;
 }
 
-Offer valueSecurityNamed(TestGame& t, const char* name, const SecurityDraws& draws,
+Offer valueSecurityNamed(TestGame& t, const char* name, const SecurityRolls& draws,
                          Category category = Category::StocksAndBonds) {
     Offer o;
     o.category = category;
@@ -60,7 +60,7 @@ TEST(ValueRealEstate, MarketValueClassFollowsTheName) {
     for (const ClassCase& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " farm class " + std::to_string(c.farmClass));
         TestGame t;
-        EstateDraws d;
+        EstateRolls d;
         d.farmClass = c.farmClass;
         d.mid = 12;
         d.low = 34;
@@ -77,14 +77,14 @@ TEST(ValueRealEstate, DrawsInOrderWithFourReseeds) {
         SCOPED_TRACE(year);
         TestGame t;
         t.state.year = year;
-        EstateDraws d;
+        EstateRolls d;
         d.upChance = 40;
         d.downChance = 17;
         d.upRate = 61;
         d.downRate = 23;
-        d.termDraw = 1;
-        d.earlyTermDraw = 2;
-        d.rateDraw = 50;
+        d.termRoll = 1;
+        d.earlyTermRoll = 2;
+        d.rateRoll = 50;
         d.downPayment = 2;
         const Offer o = valueEstate(t, "HOUSE", d);
         EXPECT_EQ(t.random.log(), year == 10 ? "RuuuuuuRuuuuRuuuuRuu" : "RuuuuuuRuuuuRuuuRuu");
@@ -128,7 +128,7 @@ TEST(ValueRealEstate, PriceAtValueAsBargainOrOverpriced) {
         SCOPED_TRACE(std::string(c.name) + " p " + std::to_string(c.pricing) + " q " +
                      std::to_string(c.percent));
         TestGame t;
-        EstateDraws d;
+        EstateRolls d;
         d.low = c.low;
         d.top = c.top;
         d.pricing = c.pricing;
@@ -141,8 +141,8 @@ TEST(ValueRealEstate, PriceAtValueAsBargainOrOverpriced) {
 
 struct TermCase {
     int year;
-    int termDraw;
-    int earlyTermDraw;
+    int termRoll;
+    int earlyTermRoll;
     float term;
 };
 
@@ -152,14 +152,14 @@ TEST(ValueRealEstate, ShortTermsOnlyFromYear11) {
         {11, 0, 0, 10}, {11, 1, 0, 15}, {11, 2, 0, 20}, {20, 4, 0, 30},
     };
     for (const TermCase& c : cases) {
-        SCOPED_TRACE("year " + std::to_string(c.year) + " draw " + std::to_string(c.termDraw));
+        SCOPED_TRACE("year " + std::to_string(c.year) + " draw " + std::to_string(c.termRoll));
         TestGame t;
         t.state.year = c.year;
-        EstateDraws d;
-        d.termDraw = c.termDraw;
-        d.earlyTermDraw = c.earlyTermDraw;
+        EstateRolls d;
+        d.termRoll = c.termRoll;
+        d.earlyTermRoll = c.earlyTermRoll;
         // The rate draw after the term shows whether the right number of draws was taken.
-        d.rateDraw = 99;
+        d.rateRoll = 99;
         const Offer o = valueEstate(t, "HOUSE", d);
         EXPECT_EQ(o.term, c.term);
         EXPECT_EQ(numberToText(o.interestRate), " 12.7");
@@ -168,7 +168,7 @@ TEST(ValueRealEstate, ShortTermsOnlyFromYear11) {
 
 struct RateCase {
     float prime;
-    int rateDraw;
+    int rateRoll;
     const char* rateText;
 };
 
@@ -185,11 +185,11 @@ TEST(ValueRealEstate, InterestFollowsThePrimeRateCutToOneDecimal) {
         {7.7f, 5, " 9.8"},
     };
     for (const RateCase& c : cases) {
-        SCOPED_TRACE(numberToText(c.prime) + " r " + std::to_string(c.rateDraw));
+        SCOPED_TRACE(numberToText(c.prime) + " r " + std::to_string(c.rateRoll));
         TestGame t;
         t.state.economy.primeRate = c.prime;
-        EstateDraws d;
-        d.rateDraw = c.rateDraw;
+        EstateRolls d;
+        d.rateRoll = c.rateRoll;
         const Offer o = valueEstate(t, "DUPLEX", d);
         EXPECT_EQ(numberToText(o.interestRate), c.rateText);
         // What the text shows is what the offer keeps.
@@ -218,7 +218,7 @@ TEST(ValueRealEstate, DownPaymentLoanAndNetCashFlow) {
     for (const DownPaymentCase& c : cases) {
         SCOPED_TRACE("k " + std::to_string(c.downPayment) + " n " + std::to_string(c.ncfSign));
         TestGame t;
-        EstateDraws d;
+        EstateRolls d;
         d.low = 40;
         d.downPayment = c.downPayment;
         d.ncfSign = c.ncfSign;
@@ -234,7 +234,7 @@ TEST(ValueRealEstate, DownPaymentLoanAndNetCashFlow) {
 
 TEST(ValueRealEstate, RiskFiguresStayInTheirRanges) {
     TestGame t;
-    EstateDraws d;
+    EstateRolls d;
     d.upChance = 2;     // raised to 5
     d.downChance = 64;  // the most the room of 65 - 5 allows
     d.upRate = 95;
@@ -265,7 +265,7 @@ TEST(ValueSecurity, PriceIsValueAndCashWithoutLoan) {
         o.loan = 1234;
         o.interestRate = 11.8f;
         o.term = 25;
-        SecurityDraws d;
+        SecurityRolls d;
         d.marketValue = value;
         test::queueSecurity(t.random, d);
         valueSecurity(t.random, t.state.economy.primeRate, o);
@@ -305,7 +305,7 @@ TEST(ValueSecurity, IncomeBelow200IsNotPaidAndBondsPayTheirCoupon) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.marketValue));
         TestGame t;
         t.state.economy.primeRate = c.prime;
-        SecurityDraws d;
+        SecurityRolls d;
         d.marketValue = c.marketValue;
         d.ncfFactor = c.ncfFactor;
         const Offer o = valueSecurityNamed(t, c.name, d);
@@ -328,7 +328,7 @@ TEST(ValueSecurity, BondsHaveFixedRiskFigures) {
     for (const RiskCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestGame t;
-        SecurityDraws d;
+        SecurityRolls d;
         d.upChance = 0;
         d.downChance = 60;
         d.upRate = 65;

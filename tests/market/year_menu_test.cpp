@@ -7,7 +7,7 @@
 
 #include "kernel/game.h"
 #include "kernel/offer.h"
-#include "offer_draws.h"
+#include "offer_rolls.h"
 #include "platform/keyboard.h"
 #include "subsystems/market/catalogue.h"
 #include "subsystems/market/sale.h"
@@ -68,7 +68,7 @@ std::size_t queueFirstYearOffers(test::ScriptedRandom& random) {
     test::queueOfferChoice(random, 4, 3);  // IBM STOCK
     test::queueSecurity(random, {});
     test::queueOfferChoice(random, 3, 3);  // OIL, mineral rights
-    test::SecurityDraws oil;
+    test::SecurityRolls oil;
     oil.marketValue = 12000;
     oil.ncfFactor = 0.1;
     test::queueSecurity(random, oil);

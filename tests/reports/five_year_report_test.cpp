@@ -40,7 +40,7 @@ TEST_P(FiveYearBar, EndsWhereItsValueSays) {
     t.state.completedYear = 5;
     t.state.largeChartScale = c.largeScale;
     t.state.netWorthHistory[3] = c.netWorth;
-    showFiveYearReport(t.game);
+    drawFiveYearReport(t.screen, t.game.commentary, t.state);
     const Screen& s = t.screen;
     EXPECT_EQ(s.text(12, 5, 3), " 3 ");
     for (int column = 5; column <= std::max(c.end, 7); ++column) {
@@ -73,7 +73,7 @@ TEST(FiveYearReport, AfterYear10ShowsYears6To10WithTheirColours) {
     t.state.completedYear = 10;
     for (int year = 6; year <= 10; ++year)
         t.state.netWorthHistory[static_cast<std::size_t>(year)] = 20000.0f * year;
-    showFiveYearReport(t.game);
+    drawFiveYearReport(t.screen, t.game.commentary, t.state);
     const Screen& s = t.screen;
     EXPECT_EQ(s.text(1, 23, 29), "FIVE YEAR REPORT OF NET WORTH");
     EXPECT_EQ(s.text(2, 27, 23), "FOR YEARS 6 THROUGH 10 ");
@@ -111,7 +111,7 @@ TEST(FiveYearReport, LargeScaleLabelsAndMonochromeBars) {
     t.state.largeChartScale = true;
     for (int year = 11; year <= 15; ++year)
         t.state.netWorthHistory[static_cast<std::size_t>(year)] = 600000;
-    showFiveYearReport(t.game);
+    drawFiveYearReport(t.screen, t.game.commentary, t.state);
     const Screen& s = t.screen;
     EXPECT_EQ(s.text(22, 5, 76),
               "0        200       400       600       800     1,000      1,200  (thousands)");

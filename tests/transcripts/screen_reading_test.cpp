@@ -99,6 +99,77 @@ std::string kindOf(const Screen& screen) {
     return "other";
 }
 
+bool letterOrDigit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The end of the run of letters and digits that starts at `at`.
+std::size_t runEnd(const std::string& text, std::size_t at) {
+    while (at < text.size() && letterOrDigit(text[at]))
+        ++at;
+    return at;
+}
+
+// The figures that stand on their own in the text: digits, in groups joined by single points or
+// commas, with neither a letter nor a digit right before or after them (not the 4 of 4TH). A
+// figure run into a letter keeps the groups before its last point or comma ("1.5X" gives 1).
+// Scanned by hand: std::regex takes most of the test's time in the sanitiser build.
+std::vector<std::string> figuresIn(const std::string& text) {
+    std::vector<std::string> figures;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!digit(text[at]) || (at > 0 && letterOrDigit(text[at - 1]))) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        std::size_t lastJoin = std::string::npos;
+        while (end < text.size() && digit(text[end]))
+            ++end;
+        while (end + 1 < text.size() && (text[end] == '.' || text[end] == ',') &&
+               digit(text[end + 1])) {
+            lastJoin = end;
+            ++end;
+            while (end < text.size() && digit(text[end]))
+                ++end;
+        }
+        if (end < text.size() && letterOrDigit(text[end])) end = lastJoin;
+        if (end == std::string::npos) {
+            ++at;
+            continue;
+        }
+        figures.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return figures;
+}
+
+// The words of the text: runs of letters and digits, joined by single apostrophes, slashes,
+// commas, points or hyphens, with a percent sign after them kept.
+std::vector<std::string> wordsIn(const std::string& text) {
+    static constexpr std::string_view joins = "'/,.-";
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (!letterOrDigit(text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = runEnd(text, at);
+        while (end + 1 < text.size() && joins.find(text[end]) != std::string_view::npos &&
+               letterOrDigit(text[end + 1]))
+            end = runEnd(text, end + 1);
+        if (end < text.size() && text[end] == '%') ++end;
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
 // Whether the word stands in the text on its own (not inside a longer number or word).
 bool saysWord(const std::string& text, const std::string& word) {
     for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
@@ -117,8 +188,6 @@ class ScreenReading : public ::testing::TestWithParam<std::string> {};
 TEST_P(ScreenReading, SaysEveryFigureNoDecorationAndTheQuestionLast) {
     const std::vector<Heard> heard = listen(GetParam());
     ASSERT_GT(heard.size(), 10u);
-    // A figure on its own, not a part of a word such as 4TH.
-    static const std::regex figure(R"((?:^|[^A-Za-z0-9])(\d+(?:[.,]\d+)*)(?![A-Za-z0-9]))");
     for (std::size_t i = 0; i < heard.size(); ++i) {
         const Heard& h = heard[i];
         const std::string& whole = h.words.whole;
@@ -138,9 +207,8 @@ TEST_P(ScreenReading, SaysEveryFigureNoDecorationAndTheQuestionLast) {
             EXPECT_EQ(years, kind == "final summary" ? 20 : 5);
             continue;
         }
-        const std::string text = screenText(h.screen);
-        for (std::sregex_iterator it(text.begin(), text.end(), figure), end; it != end; ++it)
-            EXPECT_TRUE(saysWord(whole, (*it)[1].str())) << (*it)[1].str();
+        for (const std::string& figure : figuresIn(screenText(h.screen)))
+            EXPECT_TRUE(saysWord(whole, figure)) << figure;
     }
 }
 
@@ -272,7 +340,6 @@ TEST(ScreenReading, SaysEachKindOfScreenInReadingOrder) {
 // decoration left out) that the reader says, over every key wait of every golden game. The
 // measure is for the record; the test above holds the figures to all of them.
 TEST(ScreenReading, ShareOfTheScreensWordsSaid) {
-    static const std::regex word(R"([A-Za-z0-9]+(?:['/,.-][A-Za-z0-9]+)*%?)");
     // The screen's abbreviations, said in full.
     static const std::map<std::string, std::string> inFull{{"STKS/BNDS", "STOCKS AND BONDS"},
                                                            {"OIL/GAS", "OIL AND GAS"},
@@ -297,8 +364,7 @@ TEST(ScreenReading, ShareOfTheScreensWordsSaid) {
             std::transform(text.begin(), text.end(), text.begin(),
                            [](unsigned char c) { return std::toupper(c); });
             auto& [saidCount, shown] = shares[kindOf(h.screen)];
-            for (std::sregex_iterator it(text.begin(), text.end(), word), end; it != end; ++it) {
-                const std::string w = it->str();
+            for (const std::string& w : wordsIn(text)) {
                 const auto full = inFull.find(w);
                 ++shown;
                 if (saysWord(said, w) ||

@@ -1,7 +1,7 @@
 // An unfinished game survives the page: reloaded, the browser closed and opened again on the same
 // profile, the title screen comes first and then the screen the game was waiting on, and the game
-// goes on as the terminal's transcript does. The New game control abandons it; two tabs never
-// keep one game.
+// goes on as the terminal's transcript does; one that does not replay gives way to a new game. The
+// New game control abandons it; two tabs never keep one game.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -66,6 +66,25 @@ describe('an unfinished game in the browser', () => {
       await rm(profile, { recursive: true, force: true });
     }
   });
+
+  it('is not resumed when it does not replay: a new game starts, and the title says why', () =>
+    withPage({ query, screen: false }, async (page) => {
+      await replay(page, game, { keys: keysToYearMenu + 2 });
+      // The journal reads well, but the screen at its last key wait is not the one the game
+      // shows there: the replay gives up from inside the game's key wait.
+      await page.evaluate(() => {
+        const lines = window.atob(localStorage.getItem('file:journal')).split('\n');
+        lines[lines.findLastIndex((line) => line.startsWith('w '))] = 'w 0';
+        localStorage.setItem('file:journal', window.btoa(lines.join('\n')));
+      });
+      await page.reload();
+      await waitForKeyWait(page, 1);
+      assert.match((await screenRows(page))[24], /UNFINISHED GAME NOT RESUMED \(IT DOES NOT REPLAY\): A NEW GAME STARTS/);
+      await page.keyboard.press('Space');
+      await waitForKeyWait(page, 2);
+      assert.deepEqual((await pageScreen(page)).rows, game.steps[1].rows, 'a new game');
+      assert.deepEqual(page.errors, []);
+    }));
 
   it('is abandoned by the New game control once the player confirms', () =>
     withPage({ query, screen: false }, async (page) => {

@@ -33,9 +33,8 @@ YearEnd runYearEnd(Game& game) {
     float totalNcf = 0;
 
     if (!game.portfolio.empty()) {
-        s.realEstateValue = 0;
-        s.stocksValue = 0;
-        s.oilGasValue = 0;
+        for (const CategoryFacts& c : allCategories())
+            categoryTotal(s, c.category) = 0;
         s.debt = 0;
         const int count = game.portfolio.size();
         for (int row = 1; row <= count; ++row) {

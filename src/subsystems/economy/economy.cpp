@@ -16,10 +16,7 @@ int percentRollAtLeastOne(Random& random) {
     return d == 0 ? 1 : d;
 }
 
-void rollNewClimateAndRates(Game& game) {
-    EconomyState& e = game.state.economy;
-    Random& random = game.random;
-
+void rollNewClimateAndRates(EconomyState& e, Random& random) {
     random.reseedFromClock();
     const int persistence = rollBelow(random, 100);
     if (e.certainty <= static_cast<float>(persistence)) {
@@ -43,7 +40,7 @@ void rollNewClimateAndRates(Game& game) {
 
 void updateEconomy(Game& game) {
     GameState& s = game.state;
-    rollNewClimateAndRates(game);
+    rollNewClimateAndRates(s.economy, game.random);
 
     // Below the WIRENOTE, over the year end's waiting message.
     pauseForKeyAt(game, 22);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "kernel/game.h"
+#include "kernel/game_state.h"
 #include "kernel/palette.h"
+#include "platform/commentary.h"
 #include "platform/number_text.h"
+#include "platform/screen.h"
 
 namespace cap {
 namespace {
@@ -41,12 +43,10 @@ bool fiveYearReportDue(int completedYear) {
     return completedYear == 5 || completedYear == 10 || completedYear == 15;
 }
 
-void showFiveYearReport(Game& game) {
-    Screen& screen = game.screen;
-    const GameState& s = game.state;
+void drawFiveYearReport(Screen& screen, Commentary& commentary, const GameState& s) {
     const int first = s.completedYear - 4;
 
-    useColours(game.screen, game.state, Role::ReportText);
+    useColours(screen, s, Role::ReportText);
     screen.clear();
     screen.write(1, 23, "FIVE YEAR REPORT OF NET WORTH");
     screen.write(2, 27,
@@ -70,19 +70,19 @@ void showFiveYearReport(Game& game) {
                                    : 0.0f;
         const int end = fiveYearBarEnd(netWorth, s.largeChartScale);
         words += chartYearWords(year, netWorth, bar == 5);
-        useColours(game.screen, game.state, barRoles[bar - 1]);
+        useColours(screen, s, barRoles[bar - 1]);
         screen.write(row, 5, formatNumber(static_cast<float>(year)));
         // The bar starts on the blank after the year label.
         const int start = year < 10 ? 7 : 8;
         for (int column = start; column <= end; ++column)
             screen.write(row, column, " ");
-        useColours(game.screen, game.state, Role::ReportText);
+        useColours(screen, s, Role::ReportText);
     }
 
-    game.commentary.chart(words);
-    useColours(game.screen, game.state, Role::ReportProcessing);
+    commentary.chart(words);
+    useColours(screen, s, Role::ReportProcessing);
     screen.write(25, 28, "PROCESSING, PLEASE WAIT ");
-    useColours(game.screen, game.state, Role::ReportText);
+    useColours(screen, s, Role::ReportText);
 }
 
 }  // namespace cap

@@ -4,12 +4,14 @@
 
 namespace cap {
 
-class Game;
+class Commentary;
+class Screen;
+struct GameState;
 
 // Whether the report follows the year just completed: after years 5, 10 and 15.
 bool fiveYearReportDue(int completedYear);
-// The bar chart of the last five years' net worth.
-void showFiveYearReport(Game& game);
+// The bar chart of the last five years' net worth, and the same figures in words beside it.
+void drawFiveYearReport(Screen& screen, Commentary& commentary, const GameState& state);
 
 // The last column of a bar of the report (the first is 7 or 8, after the year label): four
 // plus one column per 20,000 dollars on the large scale or per 10,000 on the small one, cut to
