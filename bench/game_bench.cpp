@@ -26,6 +26,7 @@
 #include "platform/system_services.h"
 #include "subsystems/reports/score_file.h"
 #include "support/auto_player.h"
+#include "support/screens.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ GameResult playOneGame(std::uint64_t seed, const std::filesystem::path& scores) 
     // One game: stop at its high-score table.
     player.stopWhen([&](const Game& g) {
         result.summary = result.summary || showsFinalSummary(g.screen);
-        result.finished = showsHighScoreTable(g.screen);
+        result.finished = screens::showing(g.screen, "table");
         return result.finished;
     });
     try {
@@ -165,7 +166,7 @@ std::string twentyYearJournal(const std::filesystem::path& scores, std::size_t& 
         bool summary = false;
         player.stopWhen([&](const Game& g) {
             summary = showsFinalSummary(g.screen);
-            return summary || showsHighScoreTable(g.screen);
+            return summary || screens::showing(g.screen, "table");
         });
         try {
             games.playForever();

@@ -24,7 +24,6 @@ TITLE_PROMPT = "(press any key to continue)"
 WELCOME_LINE = "$$$$$       WELCOME TO CAPITALIUM       $$$$$"
 MONITOR_QUESTION = "  PLEASE INDICATE MONITOR TYPE:  "
 ANY_KEY = "PRESS ANY KEY TO CONTINUE"
-NEW_GAME_KEY = "PRESS ANY KEY FOR A NEW FINANCIAL CHALLENGE"
 MENU_PROMPT = "ENTER SELECTION ?"
 MENU_FIELD = (22, 48)
 CASH_ALARM = "CASH REQUIRED !!"
@@ -173,48 +172,45 @@ def read_offers(lines):
     return offers
 
 
-# Screens the player tells apart. Each test looks at fixed places, so a half-drawn screen
-# matches nothing.
+# The screens the player tells apart, from the list the in-process players build in: for each
+# screen's name, its markers (row, column or None for anywhere on the row, text).
+SCREENS_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                            "screens.txt")
+_MARKER = re.compile(r'(\d+) (\d+|\*) "(.*)"')
+
+
+def read_screens(path=SCREENS_FILE):
+    screens = []
+    with open(path, encoding="utf-8") as listing:
+        for number, line in enumerate(listing, 1):
+            if not line.strip() or line.startswith("#"):
+                continue
+            if not line[0].isspace():
+                screens.append((line.strip(), []))
+                continue
+            marker = _MARKER.fullmatch(line.strip())
+            if marker is None or not screens:
+                raise E2EFailure(f"{path}:{number}: not a marker: {line.strip()!r}")
+            row, column, text = marker.groups()
+            screens[-1][1].append((int(row), None if column == "*" else int(column), text))
+    for name, markers in screens:
+        if not markers:
+            raise E2EFailure(f"{path}: no markers for {name}")  # it would show always
+    return screens
+
+
+SCREENS = read_screens()
+
+
+def shows(lines, markers):
+    return all(text in lines[row - 1] if column is None else has(lines, row, column, text)
+               for row, column, text in markers)
+
+
+# Which screen is showing: the first of the list whose markers all hold, None for none. Each
+# looks at fixed places, so a half-drawn screen matches nothing.
 def classify(lines):
-    if has(lines, 23, 26, TITLE_PROMPT):
-        return "title"
-    if has(lines, 2, 18, WELCOME_LINE) and has(lines, 25, 28, ANY_KEY):
-        return "welcome"
-    if has(lines, 10, 24, MONITOR_QUESTION):
-        return "monitor"
-    if has(lines, 22, 30, MENU_PROMPT) and has(lines, 19, 10, "5. REVIEW EXISTING INVESTMENTS"):
-        return "menu"
-    if has(lines, 18, 30, "PLACE WAGER (Y/N) ?"):
-        return "wager"
-    if has(lines, 1, 29, "FINAL SUMMARY OF NET WORTH"):
-        if anywhere(lines, "ENTER YOUR INITIALS:"):
-            return "initials"
-        if has(lines, 25, 28, ANY_KEY):
-            return "summary"
-        return None
-    if anywhere(lines, "BANKRUPTCY") and has(lines, 21, 28, ANY_KEY):
-        return "bankruptcy"
-    if anywhere(lines, "CONGRATULATIONS!!!") and has(lines, 21, 28, ANY_KEY):
-        return "milestone"
-    if has(lines, 6, 32, "HIGHEST NET WORTH") and has(lines, 23, 20, NEW_GAME_KEY):
-        return "table"
-    if has(lines, 25, 28, ANY_KEY):
-        return "five_year"
-    if has(lines, 22, 28, ANY_KEY):
-        if "WIRENOTE" in lines[1]:
-            return "economy_pause"
-        if anywhere(lines, "TRANSACTION SUMMARY"):
-            return "sale_summary"
-        if has(lines, 1, 38, "YEAR"):
-            return "review_pause"
-        return None
-    if has(lines, 22, 28, "SELL AN INVESTMENT (Y/N) ?"):
-        return "sell"
-    if has(lines, 22, 28, "GO TO NEXT PAGE (Y/N)"):
-        return "page"
-    if has(lines, 22, 28, "ENTER ITEM NUMBER"):
-        return "item"
-    return None
+    return next((name for name, markers in SCREENS if shows(lines, markers)), None)
 
 
 # Where each typed answer is echoed: (row, column).

@@ -21,6 +21,7 @@
 #include "subsystems/economy/economy.h"
 #include "subsystems/reports/score_file.h"
 #include "support/auto_player.h"
+#include "support/screens.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
         // The economy's pause after the twentieth year end, which has moved the year on.
         bool reached = false;
         player.stopWhen([&reached](const cap::Game& g) {
-            reached = g.state.year > cap::lastYear && cap::autoplay::showsWirenote(g.screen);
+            reached =
+                g.state.year > cap::lastYear && cap::screens::showing(g.screen, "economy_pause");
             return reached;
         });
         try {

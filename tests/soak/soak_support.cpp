@@ -90,25 +90,24 @@ std::string seenNames(std::uint32_t bits) {
 }
 
 std::uint32_t screensOnDisplay(const Screen& screen) {
+    using screens::showing;
     std::uint32_t on = 0;
-    if (shows(screen, 23, 26, "(press any key to continue)")) on |= seenTitle;
-    if (shows(screen, 6, 9, " CONGRATULATIONS!!!")) on |= seenSelfEmployed;
-    if (shows(screen, 1, 23, "FIVE YEAR REPORT OF NET WORTH")) {
+    if (showing(screen, "title")) on |= seenTitle;
+    if (showing(screen, "milestone")) on |= seenSelfEmployed;
+    if (showing(screen, "five_year")) {
         if (shows(screen, 22, 5, "0        100       200")) on |= seenFiveYearSmall;
         if (shows(screen, 22, 5, "0        200       400")) on |= seenFiveYearLarge;
     }
-    // The year line under the chart: tall columns may cover the title, never this.
-    if (shows(screen, 23, 15,
-              " 1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16 17 18 19 20  Year")) {
+    if (autoplay::showsFinalSummary(screen)) {
         on |= seenFinalSummary;
         if (columnAboveAxisTop(screen)) on |= seenTallColumn;
     }
-    if (shows(screen, 10, 35, "BANKRUPTCY")) on |= seenBankruptcy;
-    if (shows(screen, 6, 32, "HIGHEST NET WORTH")) on |= seenHighScoreTable;
-    if (shows(screen, 25, 28, "  ENTER YOUR INITIALS:")) on |= seenInitials;
-    if (shows(screen, 18, 30, "PLACE WAGER (Y/N) ?")) on |= seenWager;
-    if (shows(screen, 9, 32, "TRANSACTION SUMMARY")) on |= seenSale;
-    if (shows(screen, 22, 28, "GO TO NEXT PAGE (Y/N)")) on |= seenSecondPage;
+    if (showing(screen, "bankruptcy")) on |= seenBankruptcy;
+    if (showing(screen, "table")) on |= seenHighScoreTable;
+    if (showing(screen, "initials")) on |= seenInitials;
+    if (showing(screen, "wager")) on |= seenWager;
+    if (showing(screen, "sale_summary")) on |= seenSale;
+    if (showing(screen, "page")) on |= seenSecondPage;
     return on;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "support/auto_player.h"
+#include "support/screens.h"
 
 namespace cap::soak {
 

@@ -80,7 +80,7 @@ class StrategyKeyboard : public Keyboard {
         watcher.look();
         const Screen& screen = game_->screen;
         const GameState& s = game_->state;
-        if (shows(screen, 23, 26, "(press any key to continue)")) {
+        if (screens::showing(screen, "title")) {
             // The title screen: every game begins here, at the same depth of the stack.
             if (++gameNumber > games_) throw SessionEnded("enough games played");
             stackAtGameStart.push_back(reinterpret_cast<std::uintptr_t>(&depthMarker));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "support/screens.h"
+
 namespace cap::autoplay {
 
 bool shows(const Screen& screen, int row, int column, std::string_view text) {
@@ -10,37 +12,24 @@ bool shows(const Screen& screen, int row, int column, std::string_view text) {
 }
 
 Prompt promptOnScreen(const Screen& screen) {
+    using screens::showing;
     // Typed answers show the cursor in their field; the key pauses hide it.
     if (screen.cursorShown()) {
-        if (shows(screen, 22, 30, "ENTER SELECTION ?")) return Prompt::MenuChoice;
-        if (shows(screen, 22, 28, "SELL AN INVESTMENT (Y/N) ?")) return Prompt::SellAnswer;
-        if (shows(screen, 22, 28, "GO TO NEXT PAGE (Y/N)")) return Prompt::PageAnswer;
-        if (shows(screen, 22, 28, "ENTER ITEM NUMBER")) return Prompt::ItemNumber;
-        if (shows(screen, 18, 30, "PLACE WAGER (Y/N) ?")) return Prompt::WagerAnswer;
+        if (showing(screen, "menu")) return Prompt::MenuChoice;
+        if (showing(screen, "sell")) return Prompt::SellAnswer;
+        if (showing(screen, "page")) return Prompt::PageAnswer;
+        if (showing(screen, "item")) return Prompt::ItemNumber;
+        if (showing(screen, "wager")) return Prompt::WagerAnswer;
     }
-    if (shows(screen, 17, 24, "  ENTER 1 OR 2")) return Prompt::MonitorType;
-    if (shows(screen, 25, 28, "  ENTER YOUR INITIALS:") && screen.cursorRow() == 25 &&
-        screen.cursorColumn() >= 51 && screen.cursorColumn() <= 55)
+    if (showing(screen, "monitor")) return Prompt::MonitorType;
+    if (showing(screen, "initials") && screen.cursorRow() == 25 && screen.cursorColumn() >= 51 &&
+        screen.cursorColumn() <= 55)
         return Prompt::Initials;
     return Prompt::AnyKey;
 }
 
-bool showsTitle(const Screen& screen) {
-    return shows(screen, 23, 26, "(press any key to continue)");
-}
-
-bool showsHighScoreTable(const Screen& screen) {
-    return shows(screen, 6, 32, "HIGHEST NET WORTH");
-}
-
 bool showsFinalSummary(const Screen& screen) {
-    // The year line under the chart: tall columns may cover the title, never this.
-    return shows(screen, 23, 15, " 1  2  3  4  5  6  7  8  9 10 11 12 13 14 15 16");
-}
-
-bool showsWirenote(const Screen& screen) {
-    return screen.rowText(2).find("WIRENOTE") != std::string::npos &&
-           shows(screen, 22, 28, "PRESS ANY KEY TO CONTINUE");
+    return screens::showing(screen, "initials") || screens::showing(screen, "summary");
 }
 
 AutoPlayer::AutoPlayer(MenuPolicy menu, std::size_t keyLimit)

@@ -15,8 +15,9 @@
 
 namespace cap::autoplay {
 
-// What the game is waiting for, told from the screen: the typed answers by their prompt and the
-// cursor in their field, everything else is a key pause.
+// What the game is waiting for, told from the screen (the shared list of screens,
+// support/screens.h): the typed answers by their prompt and the cursor in their field, everything
+// else is a key pause.
 enum class Prompt {
     AnyKey,
     MonitorType,
@@ -32,12 +33,8 @@ Prompt promptOnScreen(const Screen& screen);
 // Whether the text stands on the screen at the row and column (both from 1).
 bool shows(const Screen& screen, int row, int column, std::string_view text);
 
-// Screens the tools stop at.
-bool showsTitle(const Screen& screen);
-bool showsHighScoreTable(const Screen& screen);
+// The final summary, at the initials or at its key pause.
 bool showsFinalSummary(const Screen& screen);
-// The key pause of the economy update with the WIRENOTE still on the screen above it.
-bool showsWirenote(const Screen& screen);
 
 // A player that answers every question the game asks, so that whole games run unattended. It
 // reads the screen (and, for the year menu, the offers and the cash) at each look at the

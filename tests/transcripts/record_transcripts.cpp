@@ -21,6 +21,7 @@
 
 #include "subsystems/reports/score_file.h"
 #include "support/auto_player.h"
+#include "support/screens.h"
 #include "support/transcript.h"
 
 namespace {
@@ -29,6 +30,7 @@ using namespace cap;
 using autoplay::Prompt;
 using autoplay::promptOnScreen;
 using autoplay::shows;
+using screens::showing;
 
 enum class Buying { Nothing, Careful, Everything };
 
@@ -93,7 +95,7 @@ class ScenarioPlayer : public Keyboard {
     }
 
     void note(const Screen& screen, const GameState& s) {
-        if (shows(screen, 10, 35, "BANKRUPTCY") && !shows(screen, 1, 1, "*")) {
+        if (showing(screen, "bankruptcy")) {
             // Where it came from: the year end follows the key pause on its WIRENOTE, a review
             // another key pause, the sell question a no.
             switch (lastPrompt_) {
@@ -111,32 +113,32 @@ class ScenarioPlayer : public Keyboard {
                     break;
             }
         }
-        if (shows(screen, 6, 10, "CONGRATULATIONS")) seen_.add("self-employed");
+        if (showing(screen, "milestone")) seen_.add("self-employed");
         if (s.millionReached) seen_.add("million");
-        if (shows(screen, 9, 32, "TRANSACTION SUMMARY")) seen_.add("sale");
+        if (showing(screen, "sale_summary")) seen_.add("sale");
         if (shows(screen, 1, 4, "PAGE")) seen_.add("second page");
         if (shows(screen, 18, 30, "YOU WIN")) seen_.add("wager won");
         if (shows(screen, 18, 30, "YOU LOSE")) seen_.add("wager lost");
-        if (shows(screen, 25, 28, "  ENTER YOUR INITIALS:")) seen_.add("initials");
+        if (showing(screen, "initials")) seen_.add("initials");
         if (autoplay::showsFinalSummary(screen)) seen_.add("final summary");
         if (s.cash < 0) seen_.add("negative cash");
-        if (shows(screen, 1, 23, "FIVE YEAR REPORT OF NET WORTH")) seen_.add("five-year report");
+        if (showing(screen, "five_year")) seen_.add("five-year report");
     }
 
     void plan() {
         const Screen& screen = game_->screen;
         const GameState& s = game_->state;
         note(screen, s);
-        if (autoplay::showsTitle(screen)) {
+        if (showing(screen, "title")) {
             if (gamesStarted_ == style_.games) return;  // the next game's title: stop
             ++gamesStarted_;
         }
-        if (autoplay::showsHighScoreTable(screen)) seen_.add("table");
+        if (showing(screen, "table")) seen_.add("table");
 
         const Prompt prompt = promptOnScreen(screen);
-        if (prompt != Prompt::AnyKey || !shows(screen, 10, 35, "BANKRUPTCY")) {
+        if (prompt != Prompt::AnyKey || !showing(screen, "bankruptcy")) {
             lastPrompt_ = prompt;
-            afterWirenote_ = autoplay::showsWirenote(screen);
+            afterWirenote_ = showing(screen, "economy_pause");
         }
         switch (prompt) {
             case Prompt::MonitorType:

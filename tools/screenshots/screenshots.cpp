@@ -20,6 +20,7 @@
 #include "screen_svg.h"
 #include "subsystems/reports/score_file.h"
 #include "support/auto_player.h"
+#include "support/screens.h"
 
 namespace {
 
@@ -38,17 +39,16 @@ bool atMenuWithAPurchase(const Game& game) {
 }
 
 bool atWirenote(const Game& game) {
-    return showsWirenote(game.screen);
+    return screens::showing(game.screen, "economy_pause");
 }
 
 bool atFinalSummary(const Game& game) {
     // After the initials, at the key pause that leads to the table.
-    return showsFinalSummary(game.screen) &&
-           shows(game.screen, 25, 28, "PRESS ANY KEY TO CONTINUE");
+    return screens::showing(game.screen, "summary");
 }
 
 bool atTitle(const Game& game) {
-    return showsTitle(game.screen);
+    return screens::showing(game.screen, "title");
 }
 
 // Plays up to the picture's screen; false when the game never showed it.
@@ -67,7 +67,7 @@ bool take(const Picture& picture, const std::filesystem::path& folder,
     player.stopWhen([&](const Game& g) {
         reached = picture.stop(g);
         // A game that ends without the screen would go on into the next: stop there too.
-        return reached || (player.keysRead() > 0 && showsHighScoreTable(g.screen));
+        return reached || (player.keysRead() > 0 && screens::showing(g.screen, "table"));
     });
     try {
         playForever(game, scoreFile);
