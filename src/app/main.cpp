@@ -77,7 +77,7 @@ int play(const cap::CommandLine& options, int& stopSignal) {
     std::vector<std::string> keepingNotes;
     std::string keepingNotice;
     std::unique_ptr<cap::JournalFile> journal;
-    const std::filesystem::path folder =
+    const std::string folder =
         cap::journalFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     if (folder.empty()) {
         keepingNotes.push_back("this game cannot be kept for later: set HOME or XDG_STATE_HOME");

@@ -5,53 +5,204 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <system_error>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/path_reason.h"
 #include "platform/write_all.h"
 
 namespace cap {
 
-std::filesystem::path journalFolder(const char* stateHome, const char* home) {
-    if (stateHome && stateHome[0] == '/') return std::filesystem::path(stateHome) / "capitalium";
-    if (home && home[0] == '/')
-        return std::filesystem::path(home) / ".local" / "state" / "capitalium";
+// The journal is named and its folder made with plain system calls rather than
+// std::filesystem's operations, whose code would otherwise be brought into memory at every
+// start for this alone. The names are the ones those operations gave.
+
+namespace {
+
+// `folder` and `name` with one slash between them, as std::filesystem's `/` joins them.
+std::string joined(std::string_view folder, std::string_view name) {
+    std::string text(folder);
+    if (!text.empty() && text.back() != '/') text += '/';
+    text += name;
+    return text;
+}
+
+}  // namespace
+
+std::string journalFolder(const char* stateHome, const char* home) {
+    if (stateHome && stateHome[0] == '/') return joined(stateHome, "capitalium");
+    if (home && home[0] == '/') return joined(home, ".local/state/capitalium");
     return {};
 }
 
 namespace {
 
-std::filesystem::path wholePath(const std::filesystem::path& table) {
-    std::error_code error;
-    std::filesystem::path whole = std::filesystem::weakly_canonical(table, error);
-    if (error) whole = std::filesystem::absolute(table, error).lexically_normal();
-    return whole;
+// The names in a path, and whether it starts at the root and ends with a slash.
+struct PathParts {
+    bool rooted = false;
+    std::vector<std::string_view> names;
+    bool trailingSlash = false;
+};
+
+PathParts partsOf(std::string_view text) {
+    PathParts parts;
+    parts.rooted = !text.empty() && text.front() == '/';
+    std::size_t at = 0;
+    for (;;) {
+        while (at < text.size() && text[at] == '/')
+            ++at;
+        if (at == text.size()) break;
+        const std::size_t stop = std::min(text.find('/', at), text.size());
+        parts.names.push_back(text.substr(at, stop - at));
+        at = stop;
+    }
+    parts.trailingSlash = !parts.names.empty() && text.back() == '/';
+    return parts;
+}
+
+// The path without "." and "name/.." and with each run of slashes made one, as
+// std::filesystem's lexically_normal gives it: a slash at the end stays (one is left where a
+// last "." or "name/.." went, but never after a last ".."), ".." at the root goes, and a path
+// left with nothing is "." (the root alone is left as written).
+std::string lexicallyNormal(std::string_view text) {
+    const PathParts parts = partsOf(text);
+    if (parts.names.empty() && (text.empty() || parts.rooted)) return std::string(text);
+    std::vector<std::string_view> names;
+    bool trailingSlash = parts.trailingSlash;
+    for (std::size_t i = 0; i < parts.names.size(); ++i) {
+        const std::string_view name = parts.names[i];
+        const bool last = i + 1 == parts.names.size();
+        if (name == ".") {
+            if (last) trailingSlash = true;
+        } else if (name == ".." && !names.empty() && names.back() != "..") {
+            names.pop_back();
+            if (last) trailingSlash = true;
+        } else if (name == ".." && names.empty() && parts.rooted) {
+            if (last) trailingSlash = true;
+        } else {
+            names.push_back(name);
+        }
+    }
+    if (!names.empty() && names.back() == "..") trailingSlash = false;
+    std::string normal = parts.rooted ? "/" : "";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) normal += '/';
+        normal += names[i];
+    }
+    if (trailingSlash && !names.empty()) normal += '/';
+    if (normal.empty()) normal = ".";
+    return normal;
+}
+
+// Whether a path names something, as stat sees it: nothing or an unknown answer (no
+// permission to look, a loop of links) are told apart, as std::filesystem tells them.
+enum class Presence { There, Missing, Unknown };
+
+Presence presence(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return Presence::There;
+    return errno == ENOENT || errno == ENOTDIR ? Presence::Missing : Presence::Unknown;
+}
+
+std::optional<std::string> workingFolder() {
+    std::string buffer(256, '\0');
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size())) return std::string(buffer.c_str());
+        if (errno != ERANGE) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The path from the root, as std::filesystem::absolute gives it: the working folder put
+// before a relative path.
+std::optional<std::string> absolute(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    const std::optional<std::string> folder = workingFolder();
+    if (!folder) return std::nullopt;
+    return joined(*folder, path);
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+    const std::optional<std::string> whole = absolute(path);
+    if (!whole) return std::nullopt;
+    char* resolved = ::realpath(whole->c_str(), nullptr);
+    if (!resolved) return std::nullopt;
+    std::string text(resolved);
+    std::free(resolved);
+    return text;
+}
+
+// The links and dots of the part of the path that exists resolved, the rest kept as written
+// (std::filesystem's weakly_canonical). A path none of whose leading part exists stays
+// relative, as that gives it. Empty when the file system does not answer.
+std::optional<std::string> weaklyCanonical(const std::string& path) {
+    if (presence(path) == Presence::There) return realPath(path);
+    const PathParts parts = partsOf(path);
+    std::string head = parts.rooted ? "/" : "";
+    std::size_t known = 0;  // the names that lead to something there, the slash at the end last
+    bool anyThere = parts.rooted;
+    for (; known <= parts.names.size(); ++known) {
+        std::string next = head;
+        if (known < parts.names.size()) {
+            next = joined(head, parts.names[known]);
+        } else if (parts.trailingSlash) {
+            next = joined(head, "");
+        } else {
+            break;
+        }
+        const Presence there = presence(next);
+        if (there == Presence::Unknown) return std::nullopt;
+        if (there == Presence::Missing) break;
+        head = std::move(next);
+        anyThere = true;
+    }
+    std::string result;
+    if (anyThere) {
+        std::optional<std::string> real = realPath(head);
+        if (!real) return std::nullopt;
+        result = std::move(*real);
+    }
+    for (std::size_t i = known; i < parts.names.size(); ++i)
+        result = result.empty() ? std::string(parts.names[i]) : joined(result, parts.names[i]);
+    // The slash at the end, unless it was part of what is there.
+    if (parts.trailingSlash && known <= parts.names.size()) result += '/';
+    return lexicallyNormal(result);
+}
+
+std::string wholePath(const std::filesystem::path& table) {
+    if (std::optional<std::string> whole = weaklyCanonical(table.native())) return *whole;
+    const std::optional<std::string> fromRoot = absolute(table.native());
+    return fromRoot ? lexicallyNormal(*fromRoot) : std::string();
 }
 
 }  // namespace
 
 std::string journalTableName(const std::filesystem::path& table) {
-    std::string text = wholePath(table).string();
+    std::string text = wholePath(table);
     for (char& ch : text) {
         if (static_cast<unsigned char>(ch) < ' ' || ch == 127) ch = '?';
     }
     return text;
 }
 
-std::filesystem::path journalPathFor(const std::filesystem::path& folder,
-                                     const std::filesystem::path& table) {
-    const std::filesystem::path whole = wholePath(table);
-    const std::string text = whole.string();
+std::string journalPathFor(const std::string& folder, const std::filesystem::path& table) {
+    const std::string whole = wholePath(table);
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const char ch : text) {
+    for (const char ch : whole) {
         hash ^= static_cast<unsigned char>(ch);
         hash *= 0x100000001b3ULL;
     }
     // The table's own name, kept to letters and digits, tells the player which file is whose.
+    const PathParts parts = partsOf(whole);
+    const std::string_view filename =
+        parts.names.empty() || parts.trailingSlash ? std::string_view() : parts.names.back();
     std::string name;
-    for (const char ch : whole.filename().string()) {
+    for (const char ch : filename) {
         const bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
                            (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '_';
         if (name.size() < 40) name += plain ? ch : '_';
@@ -61,12 +212,36 @@ std::filesystem::path journalPathFor(const std::filesystem::path& folder,
     for (int i = 0; i < 16; ++i)
         digits[i] = hex[(hash >> (60 - 4 * i)) & 15];
     digits[16] = '\0';
-    return folder / (name + "-" + digits + ".journal");
+    return joined(folder, name + "-" + digits + ".journal");
 }
 
-JournalFile::JournalFile(std::filesystem::path path) : path_(std::move(path)) {
-    std::error_code ignored;
-    std::filesystem::create_directories(path_.parent_path(), ignored);
+namespace {
+
+// Makes the folders on the way to `folder` that are missing, as std::filesystem's
+// create_directories does (with its mode, which the umask trims). A folder that cannot be made
+// is left to the opening of the file to report.
+void makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && part.back() != '/') ::mkdir(part.c_str(), 0777);
+        if (slash == std::string::npos) break;
+    }
+}
+
+// The folder a file is in: the path up to its last slash.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    std::size_t end = slash;
+    while (end > 0 && path[end - 1] == '/')
+        --end;
+    return path.substr(0, end == 0 ? 1 : end);
+}
+
+}  // namespace
+
+JournalFile::JournalFile(std::string path) : path_(std::move(path)) {
+    makeFolders(folderOf(path_));
     // The file a lock is taken on must still be the one at the path: another game may have
     // removed it in between, and a lock on a file no one can find would guard nothing.
     for (int attempt = 0; attempt < 3; ++attempt) {

@@ -39,12 +39,12 @@ int main(int argc, char** argv) {
     if (end == argv[1] || *end != '\0') return fail(std::string("not a seed: ") + argv[1]);
     const std::filesystem::path table = argv[2];
 
-    const std::filesystem::path folder =
+    const std::string folder =
         cap::journalFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
     if (folder.empty()) return fail("neither XDG_STATE_HOME nor HOME is set");
     cap::JournalFile journal(cap::journalPathFor(folder, table));
     if (journal.state() != cap::JournalFile::State::Held)
-        return fail(journal.path().string() + ": " + journal.problem());
+        return fail(journal.path() + ": " + journal.problem());
 
     try {
         cap::Screen screen;

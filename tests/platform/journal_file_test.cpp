@@ -1,8 +1,11 @@
 #include "platform/journal_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -54,6 +57,61 @@ TEST_F(JournalFileTest, OneFilePerTableWhicheverWayItIsNamed) {
     const fs::path odd = journalPathFor(folder, folder / "a" / "my table\n.bin");
     EXPECT_TRUE(odd.filename().string().starts_with("my_table_.bin-")) << odd;
     EXPECT_EQ(journalTableName(folder / "a" / "x\ny"), (folder / "a" / "x?y").string());
+}
+
+// The journal is named after the table's whole path as std::filesystem's weakly_canonical
+// gives it (absolute and lexically_normal when that fails), whichever way the table is
+// written and whatever of it exists: links resolved, dots taken out, a name that exists
+// nowhere kept as written.
+TEST_F(JournalFileTest, NamedAfterTheTablesWholePathAsTheLibraryGivesIt) {
+    fs::create_directories(folder / "d" / "e");
+    std::ofstream(folder / "d" / "SCARE") << "scores";
+    fs::create_directory_symlink("d", folder / "ld");
+    fs::create_symlink("d/SCARE", folder / "lf");
+    fs::create_symlink("nowhere", folder / "dangling");
+    fs::create_symlink("loop", folder / "loop");
+    const std::string tables[] = {
+        "d/SCARE", "lf",         "ld/SCARE",  "ld/e/../SCARE",      "d/NEW",      "d/x/y/../NEW",
+        "d/./e/",  "d/SCARE/",   "d/SCARE/x", "dangling",           "dangling/x", "loop/x",
+        "SCARE",   "x/../SCARE", "./SCARE",   "nothere/../../x/..", "d//e//",     "..",
+        ".",       "",
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    for (const std::string& written : tables) {
+        for (const fs::path& table : {fs::path(written), folder / written}) {
+            SCOPED_TRACE(table);
+            std::error_code error;
+            fs::path whole = fs::weakly_canonical(table, error);
+            if (error) whole = fs::absolute(table, error).lexically_normal();
+            EXPECT_EQ(journalTableName(table), whole.string());
+            std::string name;
+            for (const char ch : whole.filename().string())
+                name += std::isalnum(static_cast<unsigned char>(ch)) || std::strchr(".-_", ch)
+                            ? ch
+                            : '_';
+            EXPECT_TRUE(
+                fs::path(journalPathFor("/j", table)).filename().string().starts_with(name + "-"))
+                << journalPathFor("/j", table);
+        }
+    }
+    fs::current_path(before);
+}
+
+// The folders on the way to the journal are made as any program makes them: with the mode the
+// umask leaves.
+TEST_F(JournalFileTest, MakesTheMissingFoldersOnTheWay) {
+    const mode_t umaskBefore = ::umask(027);
+    {
+        JournalFile file((folder / "state" / "deeper" / "capitalium" / "SCARE-4.journal").string());
+        ASSERT_EQ(file.state(), JournalFile::State::Held) << file.problem();
+    }
+    ::umask(umaskBefore);
+    for (const fs::path& made : {folder / "state", folder / "state" / "deeper",
+                                 folder / "state" / "deeper" / "capitalium"}) {
+        SCOPED_TRACE(made);
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms(0750));
+    }
 }
 
 TEST_F(JournalFileTest, HeldByOneGameAtATime) {
