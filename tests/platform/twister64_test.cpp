@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/system_services.h"
-#include "support/scripted_services.h"
 
 namespace cap {
 namespace {
