@@ -174,10 +174,15 @@ std::optional<std::string> weaklyCanonical(const std::string& path) {
     return lexicallyNormal(result);
 }
 
+// From the root before anything else: a table not made yet ("SCARE" in a new folder) would
+// otherwise keep its relative name, and the games of every such folder would share one journal,
+// a game stopped in one going on, and saving its score, in another. Named from its folder, a
+// table keeps its journal's name once it is made.
 std::string wholePath(const std::filesystem::path& table) {
-    if (std::optional<std::string> whole = weaklyCanonical(table.native())) return *whole;
     const std::optional<std::string> fromRoot = absolute(table.native());
-    return fromRoot ? lexicallyNormal(*fromRoot) : std::string();
+    const std::string& path = fromRoot ? *fromRoot : table.native();
+    if (std::optional<std::string> whole = weaklyCanonical(path)) return *whole;
+    return lexicallyNormal(path);
 }
 
 }  // namespace

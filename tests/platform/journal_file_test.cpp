@@ -59,10 +59,10 @@ TEST_F(JournalFileTest, OneFilePerTableWhicheverWayItIsNamed) {
     EXPECT_EQ(journalTableName(folder / "a" / "x\ny"), (folder / "a" / "x?y").string());
 }
 
-// The journal is named after the table's whole path as std::filesystem's weakly_canonical
-// gives it (absolute and lexically_normal when that fails), whichever way the table is
+// The journal is named after the table's whole path from the root as std::filesystem's
+// weakly_canonical gives it (lexically_normal when that fails), whichever way the table is
 // written and whatever of it exists: links resolved, dots taken out, a name that exists
-// nowhere kept as written.
+// nowhere kept as written below the folders that do.
 TEST_F(JournalFileTest, NamedAfterTheTablesWholePathAsTheLibraryGivesIt) {
     fs::create_directories(folder / "d" / "e");
     std::ofstream(folder / "d" / "SCARE") << "scores";
@@ -82,8 +82,11 @@ TEST_F(JournalFileTest, NamedAfterTheTablesWholePathAsTheLibraryGivesIt) {
         for (const fs::path& table : {fs::path(written), folder / written}) {
             SCOPED_TRACE(table);
             std::error_code error;
-            fs::path whole = fs::weakly_canonical(table, error);
-            if (error) whole = fs::absolute(table, error).lexically_normal();
+            // The empty name has no path from the root; it is kept as it is.
+            fs::path fromRoot = fs::absolute(table, error);
+            if (error) fromRoot = table;
+            fs::path whole = fs::weakly_canonical(fromRoot, error);
+            if (error) whole = fromRoot.lexically_normal();
             EXPECT_EQ(journalTableName(table), whole.string());
             std::string name;
             for (const char ch : whole.filename().string())
@@ -95,6 +98,23 @@ TEST_F(JournalFileTest, NamedAfterTheTablesWholePathAsTheLibraryGivesIt) {
                 << journalPathFor("/j", table);
         }
     }
+    fs::current_path(before);
+}
+
+// The default table, not made yet, in two working folders: two games, two journals; and the
+// one journal a game has keeps its name once the table is made.
+TEST_F(JournalFileTest, ATableNotMadeYetIsNamedFromItsFolder) {
+    fs::create_directories(folder / "a");
+    fs::create_directories(folder / "b");
+    const fs::path before = fs::current_path();
+    fs::current_path(folder / "a");
+    const std::string inA = journalPathFor("/j", "SCARE");
+    EXPECT_EQ(journalTableName("SCARE"), (fs::canonical(folder / "a") / "SCARE").string());
+    fs::current_path(folder / "b");
+    EXPECT_NE(journalPathFor("/j", "SCARE"), inA);
+    fs::current_path(folder / "a");
+    std::ofstream("SCARE") << "scores";
+    EXPECT_EQ(journalPathFor("/j", "SCARE"), inA);
     fs::current_path(before);
 }
 
