@@ -95,7 +95,8 @@ std::string lexicallyNormal(std::string_view text) {
         normal += names[i];
     }
     if (trailingSlash && !names.empty()) normal += '/';
-    if (normal.empty()) normal = ".";
+    // A character, not a literal: GCC 12 at -O3 misreads the literal's copy as overlapping.
+    if (normal.empty()) normal.push_back('.');
     return normal;
 }
 
