@@ -12,8 +12,7 @@ std::size_t indexOf(int row, int size) {
     return static_cast<std::size_t>(row - 1);
 }
 
-}  // namespace
-
+// A holding as the portfolio keeps it: each number cut to 7 significant digits.
 Holding keptForm(const Holding& h) {
     Holding k = h;
     for (float* field :
@@ -22,6 +21,8 @@ Holding keptForm(const Holding& h) {
         *field = roundTripText(*field);
     return k;
 }
+
+}  // namespace
 
 const Holding& Portfolio::at(int row) const {
     return holdings_[indexOf(row, size())];

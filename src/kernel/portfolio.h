@@ -26,14 +26,8 @@ class Portfolio {
     // Takes a row out; the rows after it move up one.
     void remove(int row);
 
-    std::vector<Holding>::const_iterator begin() const { return holdings_.begin(); }
-    std::vector<Holding>::const_iterator end() const { return holdings_.end(); }
-
   private:
     std::vector<Holding> holdings_;
 };
-
-// A holding as the portfolio keeps it: each number cut to 7 significant digits.
-Holding keptForm(const Holding& holding);
 
 }  // namespace cap
